@@ -35,6 +35,12 @@ INSERT IGNORE INTO admn_msgs (MsgId, FormId, MsgTextA, MsgTextL) VALUES
   'Not saved: choose the transfer to receive in "From store".'),
 ('TransNotPending', 0, 'المستند المختار ليس تحويلا صادرا بانتظار الاستلام في هذا المستودع: اختر التحويل من "من مستودع".',
   'The document chosen is no transfer waiting to be received in this store: choose the transfer in "From store".'),
+('TransOutNoStoreCode', 0, 'لا يوجد مستودع رقمه %1 يمكن التحويل إليه: أدخل رقم مستودع آخر أو اختره من القائمة المجاورة.',
+  'No store you may transfer to has the code %1: type the code of another store, or pick it in the list beside the box.'),
+('TransInNoStoreCode', 0, 'لا يوجد تحويل منتظر من مستودع رقمه %1: اختر التحويل من القائمة المجاورة.',
+  'No transfer waits from a store with the code %1: pick the transfer in the list beside the box.'),
+('TransInSeveralFromStore', 0, 'توجد عدة تحويلات منتظرة من المستودع %1: اختر التحويل المراد استلامه من القائمة المجاورة.',
+  'Several transfers wait from the store %1: pick the one to receive in the list beside the box.'),
 ('CloseTransferPending', 0,
   'التحويل %1 من %2 إلى %3 لم يستلم بعد: استلمه من المخازن > التحويلات > تحويل وارد في %3، أو سوِّه كغير مستلم من المخازن > التحويلات > مراجعة التحويلات، قبل إقفال السنة.',
   'The transfer %1 from %2 to %3 has not been received: receive it under Stores > Transfers > Transfer In in %3, or settle it as never received under Stores > Transfers > Transfers Review, before closing the year.');

@@ -74,7 +74,11 @@ INSERT IGNORE INTO admn_ctrls (FormId, CtrlName, Lang, CtrlValue) VALUES
 (3045, 'BtnDelRow', 0, 'حذف سطر'),
 (3045, 'BtnDelRow', 1, 'Delete line'),
 (3045, 'LblSuspend', 0, 'تعليق'),
-(3045, 'LblSuspend', 1, 'Hold');
+(3045, 'LblSuspend', 1, 'Hold'),
+(3045, 'BtnF7', 0, 'معاينة'),
+(3045, 'BtnF7', 1, 'Preview'),
+(3045, 'btnPrice', 0, 'السعر'),
+(3045, 'btnPrice', 1, 'Prc');
 
 -- The till's refusal of cash handed over that does not cover the sale.
 INSERT IGNORE INTO admn_msgs (MsgId, FormId, MsgTextA, MsgTextL) VALUES

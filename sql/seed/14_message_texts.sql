@@ -56,6 +56,22 @@ INSERT IGNORE INTO admn_msgs (MsgId, FormId, MsgTextA, MsgTextL) VALUES
  'تاريخ المستند %s قبل بداية هذه الفترة (%s) ولم يُحفظ. مستندات ذلك التاريخ تخص الفترة المغلقة في قاعدة البيانات %s: اختر تاريخاً من الفترة الحالية.',
  'The document''s date %s is before the start of this period (%s); it was not saved. Documents of that date belong to the closed period in the database %s: choose a date of this period.');
 
+-- Safe Transfer pressed without an amount (as after a transfer, which clears it).
+INSERT IGNORE INTO admn_msgs (MsgId, FormId, MsgTextA, MsgTextL) VALUES
+('MsgTransferNoAmount', 0, 'أدخل المبلغ المراد تحويله', 'Type the amount to transfer');
+
+-- A store saved with its Arabic name only.
+INSERT IGNORE INTO admn_msgs (MsgId, FormId, MsgTextA, MsgTextL) VALUES
+('StoreNameLFallsBack', 0,
+ 'ليس للمستودع اسم لاتيني: تُظهر القوائم والمطبوعات الإنجليزية اسمه العربي. أدخل اسماً لاتينياً ليكون له اسمه.',
+ 'The store has no Latin name: the English lists and printouts show its Arabic name. Type a Latin name to give it one.');
+
+-- A report asked for a day before a period that a year close opened.
+INSERT IGNORE INTO admn_msgs (MsgId, FormId, MsgTextA, MsgTextL) VALUES
+('RepDateBeforePeriod', 0,
+ 'التاريخ %1 قبل بداية هذه الفترة (%2): أرقامه في الفترة المغلقة بقاعدة البيانات %3. ادخل إليها لعرضها، أو اختر تاريخاً من الفترة الحالية.',
+ 'The date %1 is before the start of this period (%2): its figures are in the closed period''s database %3. Log in to that database to see them, or choose a date of this period.');
+
 -- The sales module's refusals and questions (values in "%s" and "%d" places, in order).
 INSERT IGNORE INTO admn_msgs (MsgId, FormId, MsgTextA, MsgTextL) VALUES
 ('CustNotify', 0, 'اختر العميل قبل الحفظ.', 'Choose the customer before saving.'),
@@ -348,6 +364,32 @@ INSERT IGNORE INTO admn_msgs (MsgId, FormId, MsgTextA, MsgTextL) VALUES
 ('NewCompanySetUpFailed', 0,
  'تعذر تجهيز الشركة الجديدة للبيع (خزينتها وحساباتها وربطها). سيعاد التجهيز عند الدخول التالي.',
  'The new company could not be made ready to trade (its safe, its accounts and their links). It is tried again at the next log-in.');
+
+-- The SMS windows: a message queued or refused says how many went, or why none could (the
+-- messaging system off, no SMS database chosen, one the server lacks or one short of its
+-- tables, each naming the database the program looks for and where a technician reads how
+-- to make it).
+INSERT IGNORE INTO admn_msgs (MsgId, FormId, MsgTextA, MsgTextL) VALUES
+('SmsOff', 0, 'نظام الرسائل غير مفعل: فعّله من الرسائل القصيرة > إعدادات الرسائل.',
+ 'The messaging system is off: switch it on under Short Messages > Message Settings.'),
+('SmsNoDbChosen', 0,
+ 'لم تحدد قاعدة بيانات الرسائل: حددها من الرسائل القصيرة > إعدادات الرسائل. يبحث البرنامج عن قاعدة بيانات اسمها qxsms_ يليه ذلك الاسم، فيها الجداول sms_send و sms_template و sms_providers؛ ويشرح الملف docs/sms.md كيف ينشئها الفني.',
+ 'No SMS database is chosen: choose it under Short Messages > Message Settings. The program looks for a database named qxsms_ and that name, with the tables sms_send, sms_template and sms_providers; docs/sms.md says how a technician makes it.'),
+('SmsDbMissing', 0,
+ 'قاعدة بيانات الرسائل %1 غير موجودة على الخادم، فلا يمكن تسجيل أي رسالة. ينشئها الفني بجداولها sms_send و sms_template و sms_providers كما يشرح الملف docs/sms.md.',
+ 'The SMS database %1 does not exist on the server, so no message can be queued. A technician makes it with its tables sms_send, sms_template and sms_providers as docs/sms.md says.'),
+('SmsDbTablesMissing', 0,
+ 'قاعدة بيانات الرسائل %1 ينقصها الجداول %2، فلا يمكن تسجيل أي رسالة. ينشئها الفني كما يشرح الملف docs/sms.md.',
+ 'The SMS database %1 lacks its tables %2, so no message can be queued. A technician makes them as docs/sms.md says.'),
+('SmsDbReady', 0, 'تسجل الرسائل في قاعدة بيانات الرسائل %1.', 'Messages are queued in the SMS database %1.'),
+('SmsQueued', 0, 'الرسائل المسجلة للإرسال: %1.', 'Messages queued for sending: %1.'),
+('SmsNotQueued', 0, 'تعذر تسجيل كل الرسائل؛ الرسائل المسجلة قبل الخطأ: %1.',
+ 'Not every message could be queued; messages queued before the failure: %1.'),
+('NoSMSText', 0, 'اكتب نص الرسالة أولا.', 'Type the message first.'),
+('NoSMSRecivers', 0, 'أضف المستلمين أولا: رقم جوال يكتب (ويضيفه Enter) أو عميل يختار.',
+ 'Add the recipients first: a mobile number typed (Enter adds it) or a customer chosen.'),
+('NoMobile', 0, 'المستلم ليس له رقم جوال أو موجود في القائمة.',
+ 'The recipient has no mobile number or is already in the list.');
 
 -- A balances import: the lines refused leave their parties' balances as they were; an import
 -- that stored nothing says so beside its log.

@@ -127,7 +127,7 @@ int TAccDocBasicData::MakeNewDocDate()
     default:
         break;
     }
-    return d > 0 ? d : TodayDayNumber();
+    return d > 0 ? d : WorkDayNumber();
 }
 
 // ---- the entry row -----------------------------------------------------------------------

@@ -323,7 +323,7 @@ bool MakeRecordSetEntry(TAbstractRecordSet *RecordSet, const QString &Notes, qui
 {
     Q_UNUSED(Unused);
     std::unique_ptr<TAccountsModuleInternal> m =
-        CreateEntry(RecordSet, Notes, TodayDayNumber(), EntryTypeId, DayCounter);
+        CreateEntry(RecordSet, Notes, WorkDayNumber(), EntryTypeId, DayCounter);
     return accSaveMadeEntry(m.get(), true, EntryId, UserNotified);
 }
 

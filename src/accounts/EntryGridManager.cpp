@@ -53,7 +53,8 @@ int TAccDocDetailsEditors::NextField(int Field, TEntryDetItem *Line) const
     const bool hasAcc = Line && Line->AccId() != 0;
     switch (Field) {
     case egfNo: return hasAcc ? NextField(egfAccCode, Line) : egfAccCode;
-    case egfAccCode: return hasAcc ? NextField(egfDebit, Line) : egfAccName;
+    // With its account the line goes on to its amount, the debit first.
+    case egfAccCode: return hasAcc ? egfDebit : egfAccName;
     case egfAccName: return hasAcc ? egfDebit : egfAccName;
     case egfDebit: return Line && Line->ValueM() == Money() ? egfCredit : NextField(egfCredit, Line);
     case egfCredit: return egfExplain;

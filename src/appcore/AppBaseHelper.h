@@ -331,6 +331,10 @@ public:
     QString GetWorkDbName() const;
     int LoadDbList(QStringList &Lst, const QString &DbKey);
     void GetDbList(QStringList &Lst);
+    // The database the log-in proposes among Dbs (names without the prefix): the last one
+    // used, or, when a year close closed it, the newest period's database that continues it
+    // (the closed one stays in the list). Without the prefix.
+    QString ProposedDb(const QStringList &Dbs);
     QString CreateDb(const QString &DbName);
     // Runs the new-database script for the full database name.
     bool CreateCompanyDb(const QString &FullName);

@@ -323,7 +323,9 @@ int TCustomDateEdit::GetMyDate() const { return int(std::trunc(GetDate())); }
 
 void TCustomDateEdit::UseToday()
 {
-    SetDate(FCalendarType == ctHijri ? DateHijri() : double(TodayDayNumber()));
+    // The day the program works on: inside the open period also when today is before it.
+    const int day = WorkDayNumber();
+    SetDate(FCalendarType == ctHijri ? GregToHijri(day) : double(day));
 }
 
 void TCustomDateEdit::SetAllowNullDate(bool b)

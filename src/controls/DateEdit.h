@@ -96,6 +96,8 @@ public:
     double GetDate() const;
     void SetMyDate(int n) { SetDate(n); }
     int GetMyDate() const;
+    // The day the program works on (WorkDayNumber): today, or the open period's first day
+    // while today is before it.
     void UseToday();
 
     bool AllowNullDate() const { return FAllowNullDate; }

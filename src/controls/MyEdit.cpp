@@ -189,6 +189,18 @@ void TMyCustomEdit::keyPressEvent(QKeyEvent *e)
 {
     CtrlIsDown = false;
     const int key = e->key();
+    // Character 12, the clear key of the on-screen number pads, empties the field as the
+    // user's own edit (a number field then shows its zero, selected).
+    if (e->text() == QString(QChar(12))) {
+        if (!isReadOnly()) {
+            selectAll();
+            del();
+            // A number field's zero put in its place is still what the user made of it.
+            setModified(true);
+        }
+        e->accept();
+        return;
+    }
     switch (key) {
     case Qt::Key_Shift:
     case Qt::Key_Control:

@@ -8,7 +8,8 @@
 // Single-line edits of the program: a text edit that accepts only one class of characters,
 // and number edits (floating point, 32-bit and 64-bit integer) that keep their value
 // within optional bounds and rewrite the text from the value. Every edit shows its own
-// colours while it has the focus.
+// colours while it has the focus, and takes character 12 (the clear key of the on-screen
+// number pads) as emptying it.
 
 enum TEditFilterType {
     eftNone,

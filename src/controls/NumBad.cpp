@@ -2,14 +2,40 @@
 
 #include <QApplication>
 #include <QKeyEvent>
+#include <QMdiSubWindow>
 #include <QVBoxLayout>
 
 std::function<QWidget *(QObject *AOwner, QWidget *Parent, bool ShowDot)> CreateNumBad;
 
+TKeysPanel::TKeysPanel(QWidget *Parent) : QFrame(Parent)
+{
+    setFocusPolicy(Qt::NoFocus);
+    connect(qApp, &QApplication::focusChanged, this, [this](QWidget *, QWidget *Now) { Follow(Now); });
+    Follow(QApplication::focusWidget());
+}
+
+void TKeysPanel::Follow(QWidget *Now)
+{
+    // A touch that reaches a widget accepting click focus gives it the focus; with the field
+    // as this panel's focus proxy that is the field itself, which has it already, and the
+    // touch stops here instead of going on to the frame of the window.
+    const bool field = Now && Now != this && !isAncestorOf(Now) && Scope()->isAncestorOf(Now);
+    setFocusProxy(field ? Now : nullptr);
+    setFocusPolicy(field ? Qt::ClickFocus : Qt::NoFocus);
+}
+
+QWidget *TKeysPanel::Scope() const
+{
+    const QWidget *w = this;
+    while (w->parentWidget() && !w->isWindow() && !qobject_cast<QMdiSubWindow *>(w->parentWidget()))
+        w = w->parentWidget();
+    return const_cast<QWidget *>(w);
+}
+
 TFrmNumBad::TFrmNumBad(QWidget *AOwner) : QWidget(AOwner)
 {
     setObjectName(QStringLiteral("FrmNumBad"));
-    PanNumBadHolder = new QFrame(this);
+    PanNumBadHolder = new TKeysPanel(this);
     PanNumBadHolder->setObjectName(QStringLiteral("PanNumBadHolder"));
     PanNumBadHolder->setFixedSize(175, 225);
     // Digits read left to right whatever the interface language.

@@ -507,7 +507,8 @@ bool TBaseModule::DocDelete()
 {
     if (FIsSourceModule)
         return true;
-    if (!FDoc || !ConfirmDelete())
+    // A refusal (no right, a posted document) is told before anything is asked.
+    if (!FDoc || !CanDoAction(FDoc.get(), dcaDelete) || !ConfirmDelete())
         return false;
     return FDoc->Delete();
 }

@@ -53,7 +53,7 @@ bool TCustomDocBasicData::DoValidate()
     const bool base = TDocBasicData::DoValidate();
     TCustomDocType *t = CustomTypeOf(Doc());
     if (t && t->GetOtherOptions().NoDocDateChange()) {
-        FDocDate = TodayDayNumber();
+        FDocDate = WorkDayNumber();
         return base;
     }
     return base;

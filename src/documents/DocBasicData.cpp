@@ -5,6 +5,7 @@
 
 #include "appcore/AppBaseHelper.h"
 #include "appcore/AppConsts.h"
+#include "controls/MsgBox.h"
 #include "documents/BaseDoc.h"
 #include "documents/BaseDocType.h"
 #include "documents/BaseModule.h"
@@ -37,7 +38,7 @@ bool TDocBasicData::GetCanModify() const
 
 int TDocBasicData::MakeNewDocDate()
 {
-    return TodayDayNumber();
+    return WorkDayNumber();
 }
 
 bool TDocBasicData::DoNew()
@@ -87,18 +88,34 @@ int PeriodStartAfterClose()
     return ok ? start : 0;
 }
 
+QString ClosedPeriodDbName()
+{
+    QString closed = AppBaseHelper ? AppBaseHelper->SettingValue(QStringLiteral("OldDb")).trimmed() : QString();
+    if (closed.startsWith(AppConsts::DbId, Qt::CaseInsensitive))
+        closed = closed.mid(AppConsts::DbId.size());
+    return closed;
+}
+
+bool DayBeforePeriodRefused(int Day)
+{
+    const int start = PeriodStartAfterClose();
+    const int day = IsHijriDate && Day > 0 ? Date_H2J(Day) : Day;
+    if (start <= 0 || day <= 0 || day >= start - 1 || !AppBaseHelper)
+        return false;
+    MsgWarn(AppBaseHelper->GlobalTexts_(QStringLiteral("RepDateBeforePeriod"))
+                .arg(DateToStr(day), DateToStr(start), ClosedPeriodDbName()));
+    return true;
+}
+
 bool TDocBasicData::DoValidate()
 {
     if (FDocDate == 0)
-        FDocDate = TodayDayNumber();
+        FDocDate = WorkDayNumber();
     // A date before the period belongs to the closed period's database: saved here it would
     // stand outside both periods' books.
     if (const int start = PeriodStartAfterClose();
         start > 0 && FDocDate < start && !(FDocDate == start - 1 && IsOpeningDocType(FDoc->DocType()))) {
-        QString closed = AppBaseHelper->SettingValue(QStringLiteral("OldDb")).trimmed();
-        if (closed.startsWith(AppConsts::DbId, Qt::CaseInsensitive))
-            closed = closed.mid(AppConsts::DbId.size());
-        NotifyParentDoc(DocErrBeforePeriod, {DateToStr(FDocDate), DateToStr(start), closed});
+        NotifyParentDoc(DocErrBeforePeriod, {DateToStr(FDocDate), DateToStr(start), ClosedPeriodDbName()});
         return false;
     }
     // A text longer than its column is refused here rather than cut when it is written.

@@ -9,6 +9,14 @@ class TBaseDoc;
 // The first day of the working period when a year close made it (the setting "OldDb" names
 // the closed database), else 0: documents may not be dated before it.
 int PeriodStartAfterClose();
+// The closed period's database that the working one continues, without the edition's prefix
+// (empty when the working period was not made by a year close).
+QString ClosedPeriodDbName();
+// A report asked for its figures up to Day (in the working calendar; 0: no end): a day before
+// the working period, which a year close made, has its figures in the closed period's
+// database. Said, naming that database; true then. The closed period's last day reads the
+// opening documents the close left here.
+bool DayBeforePeriodRefused(int Day);
 
 // The header component: the document's row in docs. A new document gets its number from
 // its type's counter inside the saving transaction; an existing one is updated only while

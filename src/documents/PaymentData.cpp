@@ -230,7 +230,7 @@ void TPaymentData::ClearData()
     FBankAccountId = 0;
     FTransactionNo.clear();
     FPmTypeId = pmtCards;
-    FDate = TodayDayNumber();
+    FDate = WorkDayNumber();
     FValue = Money();
 }
 

@@ -12,6 +12,7 @@
 #include "documents/print/PrintLayouts.h"
 #include "documents/print/RepItems.h"
 #include "foundation/DbObject.h"
+#include "foundation/dates/Gregorian.h"
 #include "documents/DocHelper.h"
 #include "documents/forms/DocForm.h"
 #include "documents/forms/UserPromptBoxes.h"
@@ -64,6 +65,9 @@ void registerDocuments()
     OpenDocumentFunc2 = [](int DocTypeId, const QVariantList &Params, qint64 DocId) {
         return OpenDoc(DocTypeId, Params, DocId);
     };
+    // A period a year close opened ahead of the calendar: the day the program works on is its
+    // first day until the calendar reaches it.
+    FWorkPeriodStart = PeriodStartAfterClose;
     // Schema steps the start-up order runs by name, on the connection just opened.
     const auto step = [](bool (*Upgrade)(TDbObject *)) {
         return [Upgrade] {

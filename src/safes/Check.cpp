@@ -43,7 +43,7 @@ void TCheck::ClearData()
 {
     TPaymentData::ClearData();
     FPmTypeId = pmtCheck;
-    FDueDate = TodayDayNumber();
+    FDueDate = WorkDayNumber();
     // Currency 1 at factor 1.0, amount 0, without a change notice.
     TCurrencyValue::TOnModify handler = FCValue.OnModify;
     FCValue = TCurrencyValue();
@@ -150,7 +150,7 @@ std::unique_ptr<TCheck> TCheck::CloneCheck() const
 bool TCheck::Validate() const
 {
     // A new cheque without a date is dated today when it is saved.
-    const int date = (FDate == 0 && FDbId == 0) ? TodayDayNumber() : FDate;
+    const int date = (FDate == 0 && FDbId == 0) ? WorkDayNumber() : FDate;
     if (date == 0)
         return false;
     if (FDueDate == 0 || FDueDate < date)
@@ -180,7 +180,7 @@ bool TCheck::Save()
     if (!Validate() || !FDocHelper)
         return false;
     if (FDate == 0 && FDbId == 0)
-        FDate = TodayDayNumber();
+        FDate = WorkDayNumber();
     quint32 currency = 1;
     qint64 factor = Money::Scale;
     Money valueL = GetPaymentValue(), valueF = GetPaymentValue();

@@ -576,7 +576,7 @@ QString itemsTransSql(const QString &StoreCond, const QString &ItemCond, int Fro
     FromDate = ToStoredDate(FromDate);
     ToDate = ToStoredDate(ToDate);
     if (ToDate == 0)
-        ToDate = TodayDayNumber();
+        ToDate = WorkDayNumber();
     // One pass: the item condition (typed text inside) is never searched for a later name.
     return SFormat(GetScript(QStringLiteral("StoreRepItemsTrans")),
                    QStringLiteral("$StoreCond,$ItemCond,$AllItems,$FromDate,$ToDate,$Sort"),

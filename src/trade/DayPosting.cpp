@@ -343,7 +343,7 @@ int DayVoucherDate(TAbstractRecordSet *Rows, quint8 DateType, int LastDate, int 
         date = LastDate;
         break;
     case dvdToday:
-        date = TodayDayNumber();
+        date = WorkDayNumber();
         break;
     case dvdCustom:
         date = CustomDate;
@@ -531,7 +531,7 @@ QString PostSaleCollectCommSql(int ToDate, int BranchId, int Step)
     if (IsHijriDate && ToDate > 0)
         ToDate = Date_H2J(ToDate);
     if (ToDate <= 0)
-        ToDate = TodayDayNumber();
+        ToDate = WorkDayNumber();
     // Recording the posting covers the rows the entry took: the same branch and dates (the
     // statement as stored marked every branch's commissions posted).
     if (Step != 1)

@@ -162,7 +162,7 @@ QString filledDateCond(int FromDate, int ToDate, const QString &Field)
 {
     convertDates(FromDate, ToDate, true);
     if (ToDate <= 0)
-        ToDate = TodayDayNumber();
+        ToDate = WorkDayNumber();
     QString c;
     if (FromDate > 0)
         c = QStringLiteral(" AND (%1 >= %2)").arg(Field, QString::number(FromDate));

@@ -83,11 +83,14 @@ void registerVariants()
     // Every workstation: the jewellers' item sales of the salesmen, which the "IsJewellery"
     // key opens in place of the general one.
     RegisterJewelleryItemSalesReport();
-    // Cars: a line without values of its own shows the car's chassis number.
+    // Cars: a line without values of its own shows the car's chassis number, in the first
+    // property column, which every document shows; a car's line starts at one.
     if (tradeSet("IsCars"))
         StoreHooks::FCustomDetPropsClass = [](TStoreDetItem *Line) -> std::unique_ptr<TStoreDetProps> {
             return std::make_unique<TCarStoreDetProps>(Line);
         };
+    StoreHooks::FTradePropColumn =
+        tradeSet("IsCars") ? StoreHooks::TTradePropColumnFunc(TCarStoreDetProps::ColumnCaption) : nullptr;
     // Cars: the item window and pop-up, which the item hooks open.
     if (tradeSet("IsCars"))
         RegisterCarItemsForms();

@@ -113,7 +113,11 @@ TEST_F(EntryGridTest, TypingALineMovesThroughItsCells)
     EXPECT_EQ(line->AccId(), A);
     EXPECT_EQ(grid->CellText(0, 1), QStringLiteral("1"));
     EXPECT_EQ(grid->CellText(2, 1), QStringLiteral("صندوق"));
-    // No debit yet: on to the credit.
+    // With its account the line goes on to its debit; left empty, on to the credit.
+    EXPECT_EQ(grid->CurrentCol(), 3);
+    Key(Qt::Key_Return); // opens the editor
+    ASSERT_TRUE(EditorOpen());
+    Key(Qt::Key_Return);
     EXPECT_EQ(grid->CurrentCol(), 4);
     Type(QStringLiteral("40"));
     Key(Qt::Key_Return);
@@ -146,12 +150,15 @@ TEST_F(EntryGridTest, TypingALineMovesThroughItsCells)
     Key(Qt::Key_Return);
     EXPECT_EQ(line->ValueM(), M("150"));
 
-    // A new code on a line with a debit goes on to the explanation.
+    // A new code on a line with a debit goes on to the debit, as Tab takes it there.
     GoTo(1, 1);
     Type(QStringLiteral("C"));
     Key(Qt::Key_Return);
     EXPECT_EQ(line->AccId(), C);
-    EXPECT_EQ(grid->CurrentCol(), 5);
+    EXPECT_EQ(grid->CurrentCol(), 3);
+    GoTo(1, 1);
+    Key(Qt::Key_Tab);
+    EXPECT_EQ(grid->CurrentCol(), 3);
 }
 
 TEST_F(EntryGridTest, CodesOfAccountsAnEntryCannotUseAreRefused)

@@ -501,11 +501,16 @@ TEST_F(EndIntervalWindow, AListPrintsAndIgnoreEmptiesTheUnpostedList)
     Stock();
     if (HasFatalFailure())
         return;
-    // Document 500 lies after the end; 501 is an unposted document of the period.
+    // Document 500 lies after the end; 501 is an unposted sale of the period; 502, a
+    // transfer in, makes no entry: no posting takes it, and the close neither lists nor marks
+    // it.
+    ASSERT_GE(Exec(QStringLiteral("INSERT IGNORE INTO admn_doc_types (DocTypeId, DocTypeCode, DocTypeNameA, DocTypeNameL, "
+                                  "MainType) VALUES (301, '301', 'فاتورة مبيعات', 'Sales invoice', 3)")),
+              0);
     ASSERT_GE(Exec(QStringLiteral("INSERT INTO docs (DocId, DocTypeId, MainType, DocCode, DocDate, StoreId, BranchId, "
-                                  "Posted) VALUES (501, 203, 2, 'R2', %1, 1, 1, 0)")
+                                  "Posted) VALUES (501, 301, 3, 'R2', %1, 1, 1, 0), (502, 203, 2, 'T1', %1, 1, 1, 0)")
                        .arg(DayNo(2024, 5, 3))),
-              1);
+              2);
     SetSetting(QStringLiteral("HasAccounts"), QStringLiteral("0"));
     SetSetting(QStringLiteral("LinkedWithAccount"), QStringLiteral("1"));
     QPointer<TJoin_FrmEndInterval> f(MakeForm<TJoin_FrmEndInterval>());
@@ -542,6 +547,7 @@ TEST_F(EndIntervalWindow, AListPrintsAndIgnoreEmptiesTheUnpostedList)
     EXPECT_EQ(f->LblCountNotPosted->text(), QStringLiteral("0"));
     EXPECT_FALSE(f->BtnNotPosted->isEnabled());
     EXPECT_EQ(Scalar(QStringLiteral("SELECT Posted FROM docs WHERE DocId=501")), QStringLiteral("1"));
+    EXPECT_EQ(Scalar(QStringLiteral("SELECT Posted FROM docs WHERE DocId=502")), QStringLiteral("0"));
     f->close();
 }
 

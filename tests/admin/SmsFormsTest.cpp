@@ -2,8 +2,8 @@
 // SMS database: what they queue, what they refuse and what they tell.
 
 #include <QComboBox>
+#include <QLabel>
 #include <QLineEdit>
-#include <QMap>
 #include <QListWidget>
 #include <QPlainTextEdit>
 #include <QProgressBar>
@@ -18,6 +18,7 @@
 #include "admin/sms/SmsForms.h"
 #include "admin/sms/SmsSettings.h"
 #include "appcore/forms/FormClasses.h"
+#include "support/TestDb.h"
 #include "support/TestDbEngine.h"
 #include "foundation/dates/Gregorian.h"
 #include "support/PrintQString.h"
@@ -35,6 +36,8 @@ protected:
         SmsDbTest::SetUp();
         if (HasFatalFailure())
             return;
+        // The general texts the windows say, in both languages.
+        ASSERT_TRUE(testdb::RunSqlFile(*Engine, QStringLiteral("sql/seed/14_message_texts.sql")));
         Helper->LoadDbStrings();
     }
     void TearDown() override
@@ -78,16 +81,13 @@ protected:
         W->setFocus();
         guitest::typeText(W, Text);
     }
+    // The seeded text of a general message in the program's language (the key when none).
     QString Text(const char *Key)
     {
-        // The window's own sentence where the database has no general text of the key.
-        static const QMap<QString, QString> own{
-            {QStringLiteral("NoMobile"), QStringLiteral("The recipient has no mobile number or is already in the list.")},
-            {QStringLiteral("NoSMSText"), QStringLiteral("Type the message first.")},
-            {QStringLiteral("NoSMSRecivers"), QStringLiteral("Choose the recipients first.")}};
         const QString key = QString::fromLatin1(Key);
         const int i = Helper->GlobalTexts().IndexOfName(key);
-        return i >= 0 ? Helper->GlobalTexts().ValueFromIndex(i) : own.value(key, key);
+        EXPECT_GE(i, 0) << Key << " has no text";
+        return i >= 0 ? Helper->GlobalTexts().ValueFromIndex(i) : key;
     }
 
     TCustomer_FrmSendGroupSms *Group = nullptr;
@@ -131,7 +131,7 @@ TEST_F(SmsWindows, TheGroupWindowQueuesItsReceiversOnceEachWithTheDelay)
     EXPECT_TRUE(stayed);
     EXPECT_TRUE(Group->isVisible());
     ASSERT_EQ(Msgs->Shown.size(), 1);
-    EXPECT_EQ(Msgs->LastText(), Text("MsgDone"));
+    EXPECT_EQ(Msgs->LastText(), Text("SmsQueued").arg(4));
     const int d = TodayDayNumber();
     const QList<QueueRow> rows = Queue();
     ASSERT_EQ(rows.size(), 4);
@@ -169,11 +169,14 @@ TEST_F(SmsWindows, OkRefusesWhatCannotBeSentAndSaysWhenARowFails)
 
     ChooseCode(QStringLiteral("K1"));
     ChooseCode(QStringLiteral("K2"));
-    // The SMS system off: nothing is written and nothing is said.
+    // The SMS system off: nothing is written, and the window says where to switch it on.
     Set(QStringLiteral("UseSMS"), QStringLiteral("0"));
     Msgs->Shown.clear();
     QTest::mouseClick(Group->BtnOk, Qt::LeftButton);
-    EXPECT_TRUE(Msgs->Shown.isEmpty());
+    ASSERT_EQ(Msgs->Shown.size(), 1);
+    EXPECT_EQ(Msgs->LastText(), Text("SmsOff"));
+    EXPECT_EQ(Group->LblSmsState->text(), Text("SmsOff"));
+    EXPECT_TRUE(Group->LblSmsState->isVisibleTo(Group));
     EXPECT_TRUE(Queue().isEmpty());
 
     // A row the server refuses is a failure, with the count queued before it.
@@ -185,8 +188,7 @@ TEST_F(SmsWindows, OkRefusesWhatCannotBeSentAndSaysWhenARowFails)
               0);
     QTest::mouseClick(Group->BtnOk, Qt::LeftButton);
     ASSERT_FALSE(Msgs->Shown.isEmpty());
-    EXPECT_NE(Msgs->Shown.last().Text, Text("MsgDone"));
-    EXPECT_TRUE(Msgs->Shown.last().Text.contains(QLatin1String("1"))) << Msgs->Shown.last().Text.toStdString();
+    EXPECT_EQ(Msgs->Shown.last().Text, Text("SmsNotQueued").arg(1));
     EXPECT_EQ(Msgs->Shown.last().Icon, msiError);
     EXPECT_EQ(Queue().size(), 1);
     EXPECT_EQ(Group->ProgressBar1->value(), 0);
@@ -206,12 +208,13 @@ TEST_F(SmsWindows, TheFreeWindowQueuesTypedNumbers)
     QTest::mouseClick(Free->BtnDelete, Qt::LeftButton);
     ASSERT_EQ(Free->LstNumbers->count(), 2);
 
-    // An empty text sends nothing and says nothing.
+    // An empty text sends nothing and says why.
     QTest::mouseClick(Free->BtnOk, Qt::LeftButton);
-    EXPECT_TRUE(Msgs->Shown.isEmpty());
+    EXPECT_EQ(Msgs->LastText(), Text("NoSMSText"));
+    EXPECT_TRUE(Queue().isEmpty());
     Type(Free->Memo1, QStringLiteral("موعدكم غدا"));
     QTest::mouseClick(Free->BtnOk, Qt::LeftButton);
-    EXPECT_EQ(Msgs->LastText(), Text("MsgDone"));
+    EXPECT_EQ(Msgs->LastText(), Text("SmsQueued").arg(2));
     const QList<QueueRow> rows = Queue();
     ASSERT_EQ(rows.size(), 2);
     EXPECT_EQ(rows[1].Number, QStringLiteral("٠٥٥٢"));
@@ -243,12 +246,12 @@ TEST_F(SmsWindows, WithTheServerStoppedTheWindowsOpenAndASendSaysItFailed)
     Msgs->Shown.clear();
     QTest::mouseClick(Group->BtnOk, Qt::LeftButton);
     ASSERT_FALSE(Msgs->Shown.isEmpty());
-    EXPECT_NE(Msgs->Shown.last().Text, Text("MsgDone"));
+    EXPECT_NE(Msgs->Shown.last().Text, Text("SmsQueued").arg(1));
     EXPECT_EQ(Group->ProgressBar1->value(), 0);
     ServerBack();
     Msgs->Shown.clear();
     QTest::mouseClick(Group->BtnOk, Qt::LeftButton);
-    EXPECT_EQ(Msgs->LastText(), Text("MsgDone"));
+    EXPECT_EQ(Msgs->LastText(), Text("SmsQueued").arg(1));
     EXPECT_EQ(Queue().size(), 1);
 }
 
@@ -268,3 +271,98 @@ TEST_F(SmsWindows, TheMenusClassNamesOpenTheWindows)
         delete w;
     }
 }
+
+namespace {
+
+// The free window as a person uses it, in both languages, on an SMS database made by the
+// script of docs/sms.md: a number typed (and, the second time, left in the box without
+// Enter) and a message of two Arabic lines; Ok queues it whole and says one was queued.
+TEST_F(SmsWindows, AFreeMessageIsQueuedWholeAndTheWindowSaysHowMany)
+{
+    const QString text = QStringLiteral("عرض خاص: خصم ٢٠٪ على القهوة العربية\nحتى نهاية الأسبوع");
+    int queued = 0;
+    for (TLangOption lang : {loLatin, loArabic}) {
+        SCOPED_TRACE(lang == loArabic ? "Arabic" : "English");
+        Helper->SetLang(lang);
+        Helper->LoadDbStrings();
+        OpenFree();
+        EXPECT_FALSE(Free->LblSmsState->isVisibleTo(Free)) << Free->LblSmsState->text().toStdString();
+        const QString number = lang == loArabic ? QStringLiteral("0551234568") : QStringLiteral("0551234567");
+        Type(Free->EdtNumber, number);
+        if (lang == loLatin)
+            QTest::keyClick(Free->EdtNumber, Qt::Key_Return);
+        Type(Free->Memo1, text.section(QLatin1Char('\n'), 0, 0));
+        QTest::keyClick(Free->Memo1, Qt::Key_Return);
+        guitest::typeText(Free->Memo1, text.section(QLatin1Char('\n'), 1));
+        Msgs->Shown.clear();
+        QTest::mouseClick(Free->BtnOk, Qt::LeftButton);
+        ++queued;
+        ASSERT_EQ(Msgs->Shown.size(), 1);
+        EXPECT_EQ(Msgs->LastText(), Text("SmsQueued").arg(1));
+        const QList<QueueRow> rows = Queue();
+        ASSERT_EQ(rows.size(), queued);
+        EXPECT_EQ(rows.last().Text, text);
+        EXPECT_EQ(rows.last().Number, number);
+        EXPECT_EQ(rows.last().Template, 1);
+        delete Free;
+        Free = nullptr;
+    }
+}
+
+// Where the SMS database is missing, not chosen, or short of a table, both windows say so
+// in the window's language, naming the database they look for, before anything is typed and
+// again on Ok; nothing is queued and no database is made.
+TEST_F(SmsWindows, WithoutItsDatabaseTheWindowsSayWhichOneAndQueueNothing)
+{
+    Customer(QStringLiteral("K1"), QStringLiteral("0501"));
+    ASSERT_GE(Exec(QStringLiteral("DROP TABLE %1.sms_template").arg(SmsDbFull)), 0);
+    const QString missing = QStringLiteral("qxsms_") + testdb::uniqueName(QStringLiteral("gone"));
+    struct Case
+    {
+        const char *Name;
+        QString SmsDb;
+        QString Said;
+    };
+    for (TLangOption lang : {loLatin, loArabic}) {
+        SCOPED_TRACE(lang == loArabic ? "Arabic" : "English");
+        Helper->SetLang(lang);
+        Helper->LoadDbStrings();
+        const Case cases[] = {
+            {"missing", missing.mid(6), Text("SmsDbMissing").arg(missing)},
+            {"none chosen", QString(), Text("SmsNoDbChosen")},
+            {"short of a table", SmsDb, Text("SmsDbTablesMissing").arg(SmsDbFull, QStringLiteral("sms_template"))}};
+        for (const Case &c : cases) {
+            SCOPED_TRACE(c.Name);
+            Set(QStringLiteral("SMS_DB"), c.SmsDb);
+            EXPECT_TRUE(c.Said.contains(lang == loArabic ? QStringLiteral("قاعدة") : QStringLiteral("database")));
+            OpenFree();
+            OpenGroup();
+            for (QLabel *l : {Free->LblSmsState, Group->LblSmsState}) {
+                EXPECT_TRUE(l->isVisibleTo(l->window()));
+                EXPECT_EQ(l->text(), c.Said);
+            }
+            if (c.SmsDb.isEmpty())
+                guitest::saveScreenshot(Free, QStringLiteral("sms-free-no-db-%1").arg(lang == loArabic ? "ar" : "en"));
+            Type(Free->EdtNumber, QStringLiteral("0559"));
+            Type(Free->Memo1, QStringLiteral("رسالة"));
+            ChooseCode(QStringLiteral("K1"));
+            Type(Group->Memo1, QStringLiteral("رسالة"));
+            for (QPushButton *ok : {Free->BtnOk, Group->BtnOk}) {
+                Msgs->Shown.clear();
+                QTest::mouseClick(ok, Qt::LeftButton);
+                ASSERT_EQ(Msgs->Shown.size(), 1);
+                EXPECT_EQ(Msgs->LastText(), c.Said);
+                EXPECT_EQ(Msgs->Shown.last().Icon, msiError);
+            }
+            delete Free;
+            Free = nullptr;
+            delete Group;
+            Group = nullptr;
+        }
+    }
+    EXPECT_EQ(Scalar(QStringLiteral("SELECT COUNT(*) FROM information_schema.SCHEMATA WHERE SCHEMA_NAME='%1'").arg(missing)),
+              QStringLiteral("0"));
+    EXPECT_EQ(Scalar(QStringLiteral("SELECT COUNT(*) FROM %1.sms_send").arg(SmsDbFull)), QStringLiteral("0"));
+}
+
+} // namespace

@@ -3,6 +3,7 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QLabel>
 #include <QListWidget>
 #include <QPushButton>
 #include <QTableWidget>
@@ -13,6 +14,7 @@
 #include "admin/settings/SettingsForm.h"
 #include "admin/sms/SmsSettings.h"
 #include "appcore/AppBaseEngine.h"
+#include "appcore/AppBaseHelper.h"
 #include "support/PrintQString.h"
 #include "support/TestDb.h"
 #include "support/TestDbEngine.h"
@@ -31,6 +33,7 @@ protected:
         if (HasFatalFailure())
             return;
         ASSERT_TRUE(testdb::RunSqlFile(*Engine, QStringLiteral("sql/seed/11_admin_sms.sql")));
+        ASSERT_TRUE(testdb::RunSqlFile(*Engine, QStringLiteral("sql/seed/14_message_texts.sql")));
         AppBaseEngine->SetWorkDb(DbName);
         FSmsSheets = SmsSettingsSheets();
         SmsSettingsSheets().Clear();
@@ -190,3 +193,54 @@ TEST_F(SmsSettings, WithTheServerStoppedBothSheetsOpen)
     EXPECT_FALSE(Msgs->Shown.isEmpty());
     ServerBack();
 }
+
+namespace {
+
+// The seeded text of a general message in the program's language.
+QString MsgOf(const char *Key)
+{
+    const int i = AppBaseHelper->GlobalTexts().IndexOfName(QLatin1String(Key));
+    EXPECT_GE(i, 0) << Key << " has no text";
+    return i >= 0 ? AppBaseHelper->GlobalTexts().ValueFromIndex(i) : QString::fromLatin1(Key);
+}
+
+// A stored SMS database the server does not have stays chosen, and the sheet says in the
+// window's language that it is missing, by its whole name; ticking "Use the messaging
+// system" and saving is refused in those words (the window stays, nothing is written); the
+// database made by docs/sms.md chosen instead is said to be ready, and the save goes through.
+TEST_F(SmsSettings, SwitchingOnWithoutItsDatabaseIsRefusedInWords)
+{
+    for (TLangOption lang : {loLatin, loArabic}) {
+        SCOPED_TRACE(lang == loArabic ? "Arabic" : "English");
+        Helper->SetLang(lang);
+        Helper->LoadDbStrings();
+        const QString gone = testdb::uniqueName(QStringLiteral("gone"));
+        Store(QStringLiteral("SMS_DB"), gone);
+        Store(QStringLiteral("UseSMS"), QStringLiteral("0"));
+        Open();
+        auto *s = qobject_cast<TSMS_FrmSettings *>(Form->Sheet(0));
+        ASSERT_NE(s, nullptr);
+        const QString said = MsgOf("SmsDbMissing").arg(QStringLiteral("qxsms_") + gone);
+        EXPECT_EQ(s->CmbSmsDb->currentText(), gone);
+        EXPECT_EQ(s->LblSmsDbState->text(), said);
+        s->ChkUseSMS->click();
+        ASSERT_TRUE(s->ChkUseSMS->isChecked());
+        guitest::saveScreenshot(Form, QStringLiteral("sms-settings-missing-%1").arg(lang == loArabic ? "ar" : "en"));
+        Msgs->Shown.clear();
+        EXPECT_FALSE(Form->BtnSaveClick());
+        ASSERT_EQ(Msgs->Shown.size(), 1);
+        EXPECT_EQ(Msgs->LastText(), said);
+        EXPECT_TRUE(Form->isVisible()) << "the window went as if saved";
+        EXPECT_EQ(Stored(QStringLiteral("UseSMS")), QStringLiteral("0"));
+
+        s->CmbSmsDb->setCurrentIndex(s->CmbSmsDb->findText(SmsDb));
+        EXPECT_EQ(s->LblSmsDbState->text(), MsgOf("SmsDbReady").arg(SmsDbFull));
+        Msgs->Shown.clear();
+        ASSERT_TRUE(Form->BtnSaveClick()) << Msgs->LastText().toStdString();
+        Form = nullptr;
+        EXPECT_EQ(Stored(QStringLiteral("UseSMS")), QStringLiteral("1"));
+        EXPECT_EQ(Stored(QStringLiteral("SMS_DB")), SmsDb);
+    }
+}
+
+} // namespace

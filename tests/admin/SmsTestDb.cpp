@@ -1,10 +1,13 @@
 #include "SmsTestDb.h"
 
+#include <QFile>
+
 #include "admin/sms/SmsManager.h"
 #include "admin/sms/SmsSalesComposer.h"
 #include "foundation/db/AbstractRecordSet.h"
 #include "support/TestDb.h"
 #include "support/TestDbEngine.h"
+#include "support/TestEnv.h"
 
 namespace admintest {
 
@@ -16,19 +19,10 @@ void SmsDbTest::SetUp()
     Msgs = std::make_unique<apptest::MsgRecorder>();
     SmsDb = testdb::uniqueName(QStringLiteral("sms"));
     SmsDbFull = QStringLiteral("qxsms_") + SmsDb;
+    ASSERT_TRUE(MakeSmsDbAsDocumented(SmsDbFull));
     const QString db = SmsDbFull;
     const QString statements[] = {
-        QStringLiteral("CREATE DATABASE %1 CHARACTER SET utf8mb4 COLLATE utf8mb4_unicode_ci").arg(db),
-        QStringLiteral("CREATE TABLE %1.sms_send (SMSId INT NOT NULL AUTO_INCREMENT PRIMARY KEY, SMSTemplate INT, "
-                       "ExeRegDate INT, SendAt DOUBLE, SMSText TEXT, ToNum VARCHAR(30))")
-            .arg(db),
-        QStringLiteral("CREATE TABLE %1.sms_template (SmsId INT PRIMARY KEY, SmsCode VARCHAR(10), SmsNameA "
-                       "VARCHAR(60), SmsNameL VARCHAR(60), SmsTemplate TEXT, SmsLang INT, CanShow INT)")
-            .arg(db),
-        QStringLiteral("CREATE TABLE %1.sms_providers (ProviderId INT PRIMARY KEY, ProviderCode VARCHAR(10), "
-                       "ProviderNameA VARCHAR(60), ProviderNameL VARCHAR(60), ProviderData TEXT)")
-            .arg(db),
-        QStringLiteral("INSERT INTO %1.sms_template VALUES (1, 'G', 'رسالة عامة', 'General message', '', 0, 1), "
+        QStringLiteral("REPLACE INTO %1.sms_template VALUES (1, 'G', 'رسالة عامة', 'General message', '', 0, 1), "
                        "(2, 'INV', 'فاتورة', 'Invoice notice', 'Invoice *DocCode* of *DocNet*', 1, 1), "
                        "(3, 'OLD', 'قديمة', 'Retired', 'x', 1, 0)")
             .arg(db),
@@ -51,6 +45,33 @@ void SmsDbTest::TearDown()
         Exec(QStringLiteral("DROP DATABASE IF EXISTS %1").arg(SmsDbFull));
     Msgs.reset();
     TradeDbTest::TearDown();
+}
+
+bool SmsDbTest::MakeSmsDbAsDocumented(const QString &DbName)
+{
+    QFile page(testenv::sourceDir() + QStringLiteral("/docs/sms.md"));
+    if (!page.open(QIODevice::ReadOnly))
+        return false;
+    const QString text = QString::fromUtf8(page.readAll());
+    const qsizetype from = text.indexOf(QStringLiteral("```sql\n"));
+    const qsizetype to = text.indexOf(QStringLiteral("```"), from + 7);
+    if (from < 0 || to < 0)
+        return false;
+    QString script = text.mid(from + 7, to - from - 7);
+    script.replace(QStringLiteral("qxsms_main"), DbName);
+    QStringList lines;
+    for (const QString &l : script.split(QLatin1Char('\n')))
+        if (!l.trimmed().startsWith(QLatin1String("--")))
+            lines << l;
+    int run = 0;
+    for (const QString &statement : lines.join(QLatin1Char('\n')).split(QLatin1Char(';'))) {
+        if (statement.trimmed().isEmpty())
+            continue;
+        if (Exec(statement) < 0)
+            return false;
+        ++run;
+    }
+    return run > 0;
 }
 
 void SmsDbTest::ServerDown()

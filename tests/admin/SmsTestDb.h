@@ -1,9 +1,10 @@
 #pragma once
 
 // A company database with the sales tables and, beside it, an SMS database of the case's
-// own ("qxsms_" and a name no other program or case uses, set as "SMS_DB") with its three
-// tables: the queue, two usable templates and a hidden one, and a provider without data.
-// "UseSMS" is on; the sales composer is registered and the SMS manager made anew.
+// own ("qxsms_" and a name no other program or case uses, set as "SMS_DB") made by the
+// script of docs/sms.md, as a technician makes it: the queue, template 1, then a second
+// usable template and a hidden one, and a provider without data. "UseSMS" is on; the sales
+// composer is registered and the SMS manager made anew.
 
 #include <QString>
 #include <memory>
@@ -28,6 +29,9 @@ protected:
         QString Text, Number;
     };
     QList<QueueRow> Queue();
+    // Runs the SQL script of docs/sms.md for the database of that whole name; false when a
+    // statement failed or the page has no script.
+    bool MakeSmsDbAsDocumented(const QString &DbName);
     // The work connection is cut and cannot be made again until ServerBack.
     void ServerDown();
     void ServerBack();

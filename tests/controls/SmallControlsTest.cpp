@@ -1,5 +1,7 @@
 // Framed label and rectangle, panel button, buttons image and the number pad.
 
+#include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QPainter>
 #include <QTest>
 #include <QVBoxLayout>
@@ -241,8 +243,13 @@ TEST_F(NumBadTest, KeysTypeIntoTheFocusedEdit)
     EXPECT_EQ(edit->GetValue(), 704);
     press(pad->BtnNumBadBackSpace);
     EXPECT_EQ(edit->text(), QStringLiteral("70"));
-    // "C" sends character 12, which an edit does not insert.
+    // "C" sends character 12, which empties the edit: a number edit shows its zero,
+    // selected, so that the next key replaces it.
     press(pad->BtnClear);
+    EXPECT_EQ(edit->text(), QStringLiteral("0"));
+    EXPECT_TRUE(edit->isModified());
+    press(pad->BtnNumBad[7]);
+    press(pad->BtnNumBad[0]);
     EXPECT_EQ(edit->text(), QStringLiteral("70"));
     // The holder stays centred over the pad's width.
     EXPECT_EQ(pad->PanNumBadHolder->x(), (pad->width() - 175) / 2);
@@ -253,6 +260,51 @@ TEST_F(NumBadTest, KeysTypeIntoTheFocusedEdit)
     ASSERT_EQ(QApplication::focusWidget(), nullptr);
     press(pad->BtnNumBad[8]);
     EXPECT_EQ(edit->text(), QStringLiteral("70"));
+}
+
+// In a child window of a main window's work area (as every window of the program is) a
+// touch on a key gives the focus to nothing: the field typed into is never left and entered
+// again, so each key goes in at the cursor and none replaces the text.
+TEST_F(NumBadTest, KeysInAChildWindowTypeAtTheCursor)
+{
+    QMdiArea area;
+    area.resize(500, 400);
+    auto *form = new QWidget;
+    auto *lay = new QVBoxLayout(form);
+    auto *price = new TMyFloatEdit;
+    price->setObjectName(QStringLiteral("EdtPrice"));
+    lay->addWidget(price);
+    auto *host2 = new QWidget;
+    host2->setMinimumHeight(230);
+    lay->addWidget(host2);
+    auto *pad2 = DoCreateNumBad(form, host2, true);
+    QMdiSubWindow *sub = area.addSubWindow(form);
+    sub->show();
+    area.show();
+    area.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&area));
+    int left = 0;
+    struct TFocusOuts : QObject
+    {
+        int *Count;
+        explicit TFocusOuts(int *C) : Count(C) {}
+        bool eventFilter(QObject *, QEvent *E) override
+        {
+            *Count += E->type() == QEvent::FocusOut;
+            return false;
+        }
+    } outs(&left);
+    price->installEventFilter(&outs);
+    QTest::mouseClick(price, Qt::LeftButton);
+    ASSERT_EQ(QApplication::focusWidget(), price);
+    price->selectAll();
+    for (TPanelButton *b : {pad2->BtnNumBad[2], pad2->BtnNumBad[4], pad2->BtnNumBadDot, pad2->BtnNumBad[1],
+                            pad2->BtnNumBad[7], pad2->BtnNumBadBackSpace, pad2->BtnNumBad[8]})
+        press(b);
+    EXPECT_EQ(price->text(), QStringLiteral("24.18"));
+    EXPECT_EQ(QApplication::focusWidget(), price);
+    EXPECT_EQ(left, 0) << "the field was left while its keys were touched";
+    price->removeEventFilter(&outs);
 }
 
 TEST_F(NumBadTest, DotKeyFollowsTheFlag)

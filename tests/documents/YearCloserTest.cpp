@@ -199,9 +199,10 @@ TEST_F(YearCloserTest, ChecksBeforeTheCloseCountDocumentsOfThePeriod)
 {
     ASSERT_GE(E->ExecuteScript(QStringLiteral(
                   "CREATE TABLE admn_doc_types(DocTypeId INT PRIMARY KEY, DocTypeNameA VARCHAR(20), DocTypeNameL VARCHAR(20));"
-                  "INSERT INTO admn_doc_types VALUES(201,'g','h'),(202,'a','b'),(300,'c','d'),(101,'e','f'),(500,'i','j');"
+                  "INSERT INTO admn_doc_types VALUES(201,'g','h'),(202,'a','b'),(300,'c','d'),(101,'e','f'),(500,'i','j'),"
+                  "(301,'k','l'),(205,'m','n');"
                   "CREATE TABLE docs_acc_entry(DocId INT PRIMARY KEY, EntryTypeId INT);"
-                  "INSERT INTO docs(DocId, DocDate, DocTypeId, DocCode, Posted, MainType) VALUES(20,%1,101,5,0,1),(21,%1,201,5,0,2);"
+                  "INSERT INTO docs(DocId, DocDate, DocTypeId, DocCode, Posted, MainType) VALUES(20,%1,101,5,0,1),(21,%1,301,5,0,3);"
                   "INSERT INTO docs_acc_entry VALUES(20,2);"
                   // An entry the program made (by posting a document): no entry of the user's to post.
                   "INSERT INTO docs(DocId, DocDate, DocTypeId, DocCode, Posted, MainType, IsSystem) VALUES(22,%1,101,6,0,1,1);"
@@ -210,7 +211,11 @@ TEST_F(YearCloserTest, ChecksBeforeTheCloseCountDocumentsOfThePeriod)
                   // balance; never posted, nothing to post.
                   "INSERT INTO docs(DocId, DocDate, DocTypeId, DocCode, Posted, MainType) VALUES(23,%2,101,1,0,1),"
                   "(24,%2,202,1,0,2),(25,%2,500,1,0,5);"
-                  "INSERT INTO docs_acc_entry VALUES(23,1)")
+                  "INSERT INTO docs_acc_entry VALUES(23,1);"
+                  // Stores documents (a receipt, a transfer out) move stock, not the ledger: no
+                  // posting takes them, so the close neither counts nor marks them.
+                  "INSERT INTO docs(DocId, DocDate, DocTypeId, DocCode, Posted, MainType) VALUES(26,%1,201,6,0,2),"
+                  "(27,%1,205,1,0,2)")
                                    .arg(QString::number(DayNo(2024, 6, 1)), QString::number(DayNo(2023, 12, 31)))),
               0);
     TYearCloser c(E.get());
@@ -229,7 +234,7 @@ TEST_F(YearCloserTest, ChecksBeforeTheCloseCountDocumentsOfThePeriod)
     EXPECT_EQ(c.CountNotPostedDocuments(), 0);
     EXPECT_EQ(Val(QStringLiteral("SELECT GROUP_CONCAT(CONCAT(DocId, ':', Posted) ORDER BY DocId) FROM `%1`.docs WHERE "
                                  "DocId>20").arg(Old)),
-              QStringLiteral("21:1,22:0,23:0,24:0,25:0"));
+              QStringLiteral("21:1,22:0,23:0,24:0,25:0,26:0,27:0"));
 }
 
 } // namespace

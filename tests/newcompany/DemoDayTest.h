@@ -70,6 +70,7 @@
 #include "reports/parties/FrmRepCustStatement.h"
 #include "safes/forms/FrmEndDay.h"
 #include "safes/forms/FrmSafeDoc.h"
+#include "stores/forms/ItemSearchForms.h"
 #include "stores/forms/ItemsForm.h"
 #include "stores/forms/StoreMasterForms.h"
 #include "stores/forms/StoreDocGrid.h"
@@ -197,6 +198,19 @@ protected:
             QTest::keyClick(C, C->currentIndex() < Index ? Qt::Key_Down : Qt::Key_Up);
         Settle();
         EXPECT_EQ(C->currentIndex(), Index) << C->objectName().toStdString();
+    }
+    // The item search the next press opens (a stock report's Display) answered with the items
+    // whose codes begin with Code.
+    static void AnswerItemSearch(const QString &Code)
+    {
+        guitest::onNextModal([Code](QWidget *w) {
+            auto *s = qobject_cast<TStore_FrmItemSearch *>(w);
+            ASSERT_NE(s, nullptr) << "not the item search";
+            guitest::typeText(s->EdtCode, Code);
+            s->BtnDisplay->click();
+            if (s->isVisible())
+                s->close();
+        });
     }
     static void Type(QWidget *W, const QString &Text)
     {
@@ -773,6 +787,20 @@ protected:
     }
 
     QStringList All;
+};
+
+// The same, with the program started and its log-in done before the case begins.
+class DemoDayStartedTest : public DemoDayTest
+{
+protected:
+    void SetUp() override
+    {
+        DemoDayTest::SetUp();
+        if (HasFatalFailure())
+            return;
+        StartProgram();
+        ExpectShown("log-in");
+    }
 };
 
 } // namespace demoday

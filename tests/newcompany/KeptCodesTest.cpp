@@ -25,17 +25,9 @@ namespace keptcodes {
 
 using namespace demoday;
 
-class KeptCodesTest : public DemoDayTest
+class KeptCodesTest : public DemoDayStartedTest
 {
 protected:
-    void SetUp() override
-    {
-        DemoDayTest::SetUp();
-        if (HasFatalFailure())
-            return;
-        StartProgram();
-        ExpectShown("log-in");
-    }
     QString SupplierId()
     {
         return Scalar(QStringLiteral("SELECT CustId FROM sal_customers WHERE CustCode='1' AND CustMainType=2"));

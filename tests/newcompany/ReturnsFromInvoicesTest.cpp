@@ -22,18 +22,9 @@ namespace returnsfrominvoices {
 
 using namespace demoday;
 
-class ReturnsFromInvoicesTest : public DemoDayTest
+class ReturnsFromInvoicesTest : public DemoDayStartedTest
 {
 protected:
-    void SetUp() override
-    {
-        DemoDayTest::SetUp();
-        if (HasFatalFailure())
-            return;
-        StartProgram();
-        ExpectShown("log-in");
-    }
-
     // A salesman made in the salesmen window, allowed credit of 30 days; his id.
     quint32 NewSalesman(const QString &Code, const QString &NameA, const QString &NameL)
     {

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "DemoDayTest.h"
+#include "safes/forms/FrmSafeDoc.h"
 #include "admin/rules/RuleForms.h"
 #include "admin/users/UserForms.h"
 #include "appcore/masterdata/SingleTable.h"
@@ -102,6 +103,61 @@ protected:
         }
     }
 
+    // The cashier role given the till (open, sell on, print) and the receipt voucher (open)
+    // in the roles window; Sara, a cashier, with her store, cash safe and cashier ticked in
+    // the users window.
+    void MakeSara(const QString &ReceiptsBefore)
+    {
+        // The cashier role: the till to open, sell on and print; then, choosing the safes'
+        // module, the window asks about the unsaved ticks and saves them (Yes); the receipt
+        // voucher to open; saved.
+        {
+            ClickMenu(QStringLiteral("MnuRules"));
+            auto *f = VisibleWindow<TAdmin_FrmRules>();
+            ASSERT_NE(f, nullptr);
+            f->cmbRuls->setFocus();
+            f->cmbRuls->setCurrentIndex(f->cmbRuls->findData(CashierRole));
+            Settle();
+            ExpectShown("the roles window");
+            ASSERT_NO_FATAL_FAILURE(ClickRights(f, 3, 3024, {1, 2, 5}));
+            ASSERT_NO_FATAL_FAILURE(ClickRights(f, 5, 507, {1}));
+            ExpectShown("the sales' ticks saved on leaving the module",
+                        {QStringLiteral("SaveMsg"), QStringLiteral("RuleSavedNextLogIn")});
+            QTest::mouseClick(f->BtnSave, Qt::LeftButton);
+            Settle();
+            ExpectShown("the receipt voucher saved", {QStringLiteral("RuleSavedNextLogIn")});
+            f->close();
+            CloseChildren();
+        }
+        // Only the cashier's character was written; the owner keeps all rights, the plain user
+        // none.
+        EXPECT_EQ(Rules(3024), QStringLiteral("_@S"));
+        EXPECT_EQ(Rules(507), ReceiptsBefore.isEmpty() ? QStringLiteral("_@A") : ReceiptsBefore.left(2) + QLatin1Char('A'));
+
+        // Sara, a cashier: her store, cash safe and cashier ticked in the users window.
+        {
+            ClickMenu(QStringLiteral("MnuUsers"));
+            auto *f = VisibleWindow<TAdmin_FrmSimpleUsers>();
+            ASSERT_NE(f, nullptr);
+            int row = 0;
+            while (f->GridUsers->item(row, 0) && !f->GridUsers->item(row, 0)->text().isEmpty())
+                ++row;
+            ASSERT_NO_FATAL_FAILURE(UserCell(f, row, 0, Sara));
+            ASSERT_NO_FATAL_FAILURE(UserCell(f, row, 1, SaraPassword));
+            ASSERT_NO_FATAL_FAILURE(UserRole(f, row, CashierRole));
+            ASSERT_NO_FATAL_FAILURE(UserCell(f, row, 3, QStringLiteral("Sara")));
+            f->GridUsers->setCurrentCell(row, 0);
+            Settle();
+            for (TUserDataType kind : {udtStores, udtSafes, udtCashier})
+                ASSERT_NO_FATAL_FAILURE(TickFirst(f, kind));
+            QTest::mouseClick(f->BtnSave, Qt::LeftButton);
+            Settle();
+            ExpectShown("sara saved", {QStringLiteral("MsgSaved")});
+            f->close();
+            CloseChildren();
+        }
+    }
+
     static void TickFirst(TAdmin_FrmSimpleUsers *F, TUserDataType Kind)
     {
         for (int i = 0; i < F->SheetCount(); ++i)
@@ -139,54 +195,7 @@ TEST_P(ShopRolesTest, ACashierSellsAtTheTillAndIsRefusedTheRestWhileTheOwnerKeep
     ExpectShown("the till prints on saving");
     const QString receiptsBefore = Rules(507);
 
-    // The cashier role: the till to open, sell on and print; then, choosing the safes'
-    // module, the window asks about the unsaved ticks and saves them (Yes); the receipt
-    // voucher to open; saved.
-    {
-        ClickMenu(QStringLiteral("MnuRules"));
-        auto *f = VisibleWindow<TAdmin_FrmRules>();
-        ASSERT_NE(f, nullptr);
-        f->cmbRuls->setFocus();
-        f->cmbRuls->setCurrentIndex(f->cmbRuls->findData(CashierRole));
-        Settle();
-        ExpectShown("the roles window");
-        ASSERT_NO_FATAL_FAILURE(ClickRights(f, 3, 3024, {1, 2, 5}));
-        ASSERT_NO_FATAL_FAILURE(ClickRights(f, 5, 507, {1}));
-        ExpectShown("the sales' ticks saved on leaving the module",
-                    {QStringLiteral("SaveMsg"), QStringLiteral("RuleSavedNextLogIn")});
-        QTest::mouseClick(f->BtnSave, Qt::LeftButton);
-        Settle();
-        ExpectShown("the receipt voucher saved", {QStringLiteral("RuleSavedNextLogIn")});
-        f->close();
-        CloseChildren();
-    }
-    // Only the cashier's character was written; the owner keeps all rights, the plain user
-    // none.
-    EXPECT_EQ(Rules(3024), QStringLiteral("_@S"));
-    EXPECT_EQ(Rules(507), receiptsBefore.isEmpty() ? QStringLiteral("_@A") : receiptsBefore.left(2) + QLatin1Char('A'));
-
-    // Sara, a cashier: her store, cash safe and cashier ticked in the users window.
-    {
-        ClickMenu(QStringLiteral("MnuUsers"));
-        auto *f = VisibleWindow<TAdmin_FrmSimpleUsers>();
-        ASSERT_NE(f, nullptr);
-        int row = 0;
-        while (f->GridUsers->item(row, 0) && !f->GridUsers->item(row, 0)->text().isEmpty())
-            ++row;
-        ASSERT_NO_FATAL_FAILURE(UserCell(f, row, 0, Sara));
-        ASSERT_NO_FATAL_FAILURE(UserCell(f, row, 1, SaraPassword));
-        ASSERT_NO_FATAL_FAILURE(UserRole(f, row, CashierRole));
-        ASSERT_NO_FATAL_FAILURE(UserCell(f, row, 3, QStringLiteral("Sara")));
-        f->GridUsers->setCurrentCell(row, 0);
-        Settle();
-        for (TUserDataType kind : {udtStores, udtSafes, udtCashier})
-            ASSERT_NO_FATAL_FAILURE(TickFirst(f, kind));
-        QTest::mouseClick(f->BtnSave, Qt::LeftButton);
-        Settle();
-        ExpectShown("sara saved", {QStringLiteral("MsgSaved")});
-        f->close();
-        CloseChildren();
-    }
+    ASSERT_NO_FATAL_FAILURE(MakeSara(receiptsBefore));
     ASSERT_EQ(Scalar(QStringLiteral("SELECT RuleId FROM admn_users WHERE UserName='sara'")), QStringLiteral("3"));
 
     // Sara at work: the till from the menu, a coffee paid in cash (F5), saved and printed.
@@ -280,6 +289,53 @@ TEST_P(ShopRolesTest, AStoreSavedIsATransfersDestinationAtOnce)
     CloseChildren();
 
     EXPECT_TRUE(destinations().contains(name)) << destinations().join(QLatin1Char('|')).toStdString();
+}
+
+// Sara may open the receipt vouchers of her safe, not delete one: Ctrl+D on the voucher shown
+// tells her so at once, without asking first whether to delete it, and the voucher stays.
+TEST_P(ShopRolesTest, ACashierIsToldSheMayNotDeleteBeforeAnythingIsAsked)
+{
+    using namespace shoproles;
+    StartProgram();
+    ASSERT_NE(Main(), nullptr);
+    ExpectShown("log-in");
+    ASSERT_NO_FATAL_FAILURE(MakeSara(Rules(507)));
+    // The owner's receipt: Al Nakheel pays 50 into the first safe, the one Sara was given.
+    qint64 receipt = 0;
+    {
+        auto m = MakeModule<TSafesModule>(qint16(501), AppBaseEngine->DbEngine());
+        m->SetPremissions(31);
+        const quint32 safe = Scalar(QStringLiteral("SELECT d.DataId FROM admn_users_data d JOIN admn_users u ON "
+                                                   "u.UserId=d.UserId WHERE u.UserName='sara' AND d.DataTypeId=%1")
+                                        .arg(int(udtSafes)))
+                                 .toUInt();
+        ASSERT_GT(safe, 0u);
+        ASSERT_TRUE(m->UseSafe(safe));
+        TSafeDoc *d = m->SafeDoc();
+        ASSERT_TRUE(d && d->New());
+        const quint32 customer =
+            Scalar(QStringLiteral("SELECT CustId FROM sal_customers WHERE CustCode='1001' AND CustMainType=1")).toUInt();
+        ASSERT_TRUE(d->Details()->UseOtherSideType(1) && d->Details()->UseOtherSide(customer));
+        d->Line()->SetLocalValue(Money::fromString(QStringLiteral("50")));
+        ASSERT_TRUE(m->DocSave()) << Shown.join(QLatin1Char('|')).toStdString();
+        ExpectShown("the owner's receipt", {QStringLiteral("MsgSaved")});
+        receipt = d->DocId();
+    }
+    ASSERT_NO_FATAL_FAILURE(ComeToWork(Sara, SaraPassword));
+    auto *f = dynamic_cast<TSafe_FrmDocFormRecive *>(ClickMenu(QStringLiteral("MnuMoneyInSimple")));
+    ASSERT_NE(f, nullptr) << Shown.join(QLatin1Char('|')).toStdString();
+    // The window starts a new voucher, which her role may not add.
+    ExpectShown("the receipt vouchers", {QStringLiteral("NoPremAdd")});
+    // The owner's receipt brought up, as from a report.
+    f->GotoDoc({}, receipt);
+    Settle();
+    ExpectShown("the receipt shown");
+    ASSERT_EQ(f->Doc()->DocId(), receipt);
+    Key(f, Qt::Key_D, Qt::ControlModifier);
+    EXPECT_EQ(Shown.size(), 1) << Shown.join(QLatin1Char('|')).toStdString();
+    EXPECT_FALSE(WasShown(QStringLiteral("MsgDel"))) << "asked before told";
+    ExpectShown("Ctrl+D", {QStringLiteral("NoPremDelete")});
+    EXPECT_EQ(Scalar(QStringLiteral("SELECT Deleted FROM docs WHERE DocId=%1").arg(receipt)), QStringLiteral("0"));
 }
 
 INSTANTIATE_TEST_SUITE_P(Languages, ShopRolesTest, ::testing::Values(loArabic, loLatin),

@@ -23,7 +23,6 @@
 #include "reports/common/RepFilters.h"
 #include "stores/docs/StoreTrans.h"
 #include "stores/forms/StoreMasterForms.h"
-#include "stores/forms/ItemSearchForms.h"
 #include "trade/SaleModule.h"
 #include "trade/SalePurchDoc.h"
 
@@ -370,14 +369,7 @@ TEST_P(StockBooksTest, PurchasesAndStockBookWhatTheirDocumentsPrintToTheCent)
         f->CmbStores->setCurrentIndex(f->CmbStores->findData(store));
         ASSERT_EQ(repfilt::ComboId(f->CmbStores), store);
         // Every item of the company: the codes that begin with 100.
-        guitest::onNextModal([](QWidget *w) {
-            auto *s = qobject_cast<TStore_FrmItemSearch *>(w);
-            ASSERT_NE(s, nullptr) << "not the item search";
-            guitest::typeText(s->EdtCode, QStringLiteral("100"));
-            s->BtnDisplay->click();
-            if (s->isVisible())
-                s->close();
-        });
+        AnswerItemSearch(QStringLiteral("100"));
         QTest::mouseClick(f->BtnDisplayReport, Qt::LeftButton);
         Settle();
         reported += Money::fromString(f->FooterText(1).remove(QLatin1Char(',')));

@@ -48,8 +48,9 @@ void TypeCell(TVStringGrid *G, int Col, int Row, const QString &Value)
 }
 
 // 100.00 from safe 1 to bank account 7 makes the two linked vouchers and says "Done"; the
-// window keeps its values and OK makes a second transfer. One place on both sides, or a
-// transfer the server refuses, is reported and leaves nothing.
+// amount and the notes are then cleared (the places and the date stay), so OK pressed again
+// makes no second transfer but asks for the amount. One place on both sides,
+// no amount, or a transfer the server refuses, is reported and leaves nothing.
 TEST_F(TransferWindowsTest, TransferMadeRepeatedAndRefused)
 {
     auto *f = Open<TSaf_FrmTransfare>();
@@ -69,10 +70,22 @@ TEST_F(TransferWindowsTest, TransferMadeRepeatedAndRefused)
                                     "ds.OtherSideId,':',d.DocNotes) ORDER BY d.DocTypeId) FROM docs AS d INNER JOIN "
                                     "docs_safes AS ds ON ds.DocId=d.DocId")),
               QStringLiteral("501:7:100.0000:1:إيداع الصندوق,502:1:100.0000:7:إيداع الصندوق"));
-    EXPECT_EQ(f->EdtNotes->toPlainText(), QStringLiteral("  إيداع الصندوق  "));
+    EXPECT_EQ(f->EdtNotes->toPlainText(), QString());
+    EXPECT_EQ(f->EdtAmount->GetValue(), 0.0);
+    EXPECT_EQ(f->CmSrc->currentData().toInt(), Safe1);
+    EXPECT_EQ(f->CmbDst->currentData().toInt(), Bank7);
     Shown.clear();
-    EXPECT_TRUE(f->BtnOkClick());
+    QTest::mouseClick(f->BtnOk, Qt::LeftButton);
+    EXPECT_EQ(Shown, QStringList{QStringLiteral("Type the amount to transfer")});
+    EXPECT_EQ(Count(QStringLiteral("docs")), 2) << "the transfer was made once";
+    // Two presses on a typed amount make one transfer.
+    f->EdtAmount->setText(QStringLiteral("30"));
+    Shown.clear();
+    QTest::mouseClick(f->BtnOk, Qt::LeftButton);
+    QTest::mouseClick(f->BtnOk, Qt::LeftButton);
+    EXPECT_EQ(Shown, (QStringList{QStringLiteral("Done"), QStringLiteral("Type the amount to transfer")}));
     EXPECT_EQ(Count(QStringLiteral("docs")), 4);
+    f->EdtAmount->setText(QStringLiteral("30"));
 
     Pick(f->CmbDst, Safe1);
     Shown.clear();
@@ -89,6 +102,7 @@ TEST_F(TransferWindowsTest, TransferMadeRepeatedAndRefused)
     EXPECT_TRUE(Shown[0].startsWith(QStringLiteral("Not saved"))) << Shown[0].toStdString();
     ASSERT_GE(Exec(QStringLiteral("DROP TRIGGER no_slave")), 0);
     EXPECT_EQ(Count(QStringLiteral("docs")), 4) << "nothing of the failed transfer";
+    EXPECT_EQ(f->EdtAmount->text(), QStringLiteral("30")) << "a failed transfer keeps what was typed";
 
     ServerDown();
     EXPECT_FALSE(f->BtnOkClick());

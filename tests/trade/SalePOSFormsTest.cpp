@@ -22,6 +22,7 @@
 
 #include "../controls/GridDriver.h"
 #include "SaleWinFixture.h"
+#include "TouchKeypad.h"
 #include "support/PdfText.h"
 #include "support/ReportFields.h"
 #include "appcore/HelperUser.h"
@@ -123,6 +124,11 @@ protected:
     // The program's language, its texts and the cached lists read again in it.
     void UseLanguage(TLangOption Lang)
     {
+        // The cached lists are read again below; the windows open hold the old ones (the
+        // program never drops them under an open window), so the windows go first.
+        for (auto &f : Forms)
+            delete f.data();
+        Forms.clear();
         Helper->SetLang(Lang);
         WorkLang = Lang;
         Helper->LoadDbStrings();
@@ -838,11 +844,10 @@ protected:
         return l.join(QLatin1Char(' '));
     }
     // Keys of the on-screen keypad, typed into the focused field.
-    static void Keypad(TSale_FrmPOSTouch1 *F, const QString &Keys)
+    static void Keypad(TSale_FrmPOSTouchKeys *F, const QString &Keys)
     {
         for (QChar c : Keys) {
-            const QString name = c == QLatin1Char('.') ? QStringLiteral("BtnNumericDot")
-                                                       : QStringLiteral("BtnNumeric") + c;
+            const QString name = touchtest::keypadKeyName(c);
             auto *b = F->findChild<QToolButton *>(name);
             ASSERT_NE(b, nullptr) << name.toStdString();
             QTest::mouseClick(b, Qt::LeftButton);
@@ -922,6 +927,47 @@ TEST_F(TouchPosTest, CashAndCardSplitTheDue)
                                     "docs_sales_payments WHERE DocId=%1 AND ValueL<>0")
                          .arg(LastDocId())),
               QStringLiteral("1:50.0000 4:37.5000"));
+}
+
+// Worked with a finger alone: a touch on the card field and the keypad type 24.17 there (a
+// digit typed and taken back, a wrong start cleared), the check key takes it and moves on to
+// the cash received, where 100 is typed; the sale is saved with the card, the cash rest and
+// the change of the 100 handed over.
+TEST_F(TouchPosTest, TheKeypadTypesAtTheCursorAndTheCheckKeyTakesTheValue)
+{
+    const quint32 cat = Category(QStringLiteral("C6"), {{"T600", 87.5}});
+    auto *f = OpenTouch();
+    ChooseCategory(f, cat);
+    ClickRow(f->LstCatItems, 0);
+    QTest::mouseClick(f->LblAddItem, Qt::LeftButton);
+    ASSERT_EQ(f->EdtCustDue->text(), QStringLiteral("87.50"));
+
+    QTest::mouseClick(f->EdtPaidNet, Qt::LeftButton);
+    ASSERT_EQ(QApplication::focusWidget(), f->EdtPaidNet);
+    Keypad(f, QStringLiteral("9C"));
+    Keypad(f, QStringLiteral("24.1"));
+    EXPECT_EQ(f->EdtPaidNet->text(), QStringLiteral("24.1"));
+    Keypad(f, QStringLiteral("8<7"));
+    EXPECT_EQ(f->EdtPaidNet->text(), QStringLiteral("24.17"));
+    Keypad(f, QStringLiteral("="));
+    EXPECT_EQ(f->EdtPaidNet->text(), QStringLiteral("24.17"));
+    EXPECT_EQ(f->EdtPaidCash->text(), QStringLiteral("63.33"));
+    ASSERT_EQ(QApplication::focusWidget(), f->EdtRecived) << "the check key goes on to the cash received";
+    Keypad(f, QStringLiteral("100"));
+    EXPECT_EQ(f->EdtRecived->text(), QStringLiteral("100"));
+    EXPECT_EQ(f->EdtReturned->text(), QStringLiteral("36.67"));
+
+    QTest::mouseClick(f->ImgSave, Qt::LeftButton);
+    ASSERT_EQ(Docs(), 1) << Shown.join(QLatin1Char('|')).toStdString();
+    const qint64 id = LastDocId();
+    EXPECT_EQ(Scalar(QStringLiteral("SELECT GROUP_CONCAT(CONCAT(PmId, ':', ValueL) ORDER BY PmId SEPARATOR ' ') FROM "
+                                    "docs_sales_payments WHERE DocId=%1 AND ValueL<>0")
+                         .arg(id)),
+              QStringLiteral("1:63.3300 4:24.1700"));
+    EXPECT_EQ(Scalar(QStringLiteral("SELECT CONCAT_WS('|', CashRecived + 0, CashReturned + 0) FROM docs_sales "
+                                    "WHERE DocId=%1")
+                         .arg(id)),
+              QStringLiteral("100.0000|36.6700"));
 }
 
 // Five slots: each hold fills the next free one (its digit filled), a sixth hold does
@@ -1158,6 +1204,38 @@ TEST_F(Touch2Test, PagesOfCategoriesAndItems)
     f->CreateCatButtons(0);
     EXPECT_EQ(TouchButtonsDim().CatCols, 1);
     EXPECT_FALSE(f->PageButtons(f->PanCats).isEmpty());
+}
+
+// Item keys with names longer than the key, in both languages, hold their whole name,
+// wrapped and drawn smaller.
+TEST_F(Touch2Test, LongNamesFitTheirKeys)
+{
+    const quint32 cat = Category(QStringLiteral("Q7"), {{"Q700", 9.5}, {"Q701", 12}});
+    ASSERT_GE(Exec(QStringLiteral("UPDATE stor_items SET ItemNameA='%1', ItemNameL='%2' WHERE ItemCode='Q700'")
+                       .arg(QStringLiteral("قهوة عربية 250 جم بالهيل"), QStringLiteral("Arabic coffee 250 g blend"))),
+              1);
+    for (TLangOption lang : {loLatin, loArabic}) {
+        SCOPED_TRACE(lang == loArabic ? "Arabic" : "English");
+        UseLanguage(lang);
+        auto *f = OpenTouch2();
+        f->resize(1280, 800);
+        QCoreApplication::processEvents();
+        ASSERT_NE(Button(f, f->PanCats, cat), nullptr);
+        Button(f, f->PanCats, cat)->click();
+        const QList<QToolButton *> keys = f->PageButtons(f->PanItems);
+        ASSERT_EQ(keys.size(), 2);
+        bool fitted = false;
+        for (QToolButton *b : keys) {
+            auto *k = qobject_cast<TTouchNameButton *>(b);
+            ASSERT_NE(k, nullptr);
+            const QSize box = k->TextBox().size();
+            EXPECT_TRUE(TouchTextFits(FitTouchText(k->font(), k->text(), box), k->text(), box))
+                << k->text().toStdString() << " in " << box.width() << " x " << box.height();
+            fitted = fitted || !TouchTextFits(k->font(), k->text(), box);
+        }
+        EXPECT_TRUE(fitted) << "no name needed fitting: the case shows nothing";
+        guitest::saveScreenshot(f, QStringLiteral("pos-touch2-long-names-%1").arg(lang == loArabic ? "ar" : "en"));
+    }
 }
 
 // An item touched twice is one line of 2; "+" raises and "-" lowers the current line, "-" at
@@ -1451,16 +1529,65 @@ TEST_F(Touch2Test, WithTheServerStoppedNothingBreaks)
     EXPECT_EQ(q->lblPrice->text(), QStringLiteral("5.00"));
 }
 
-// On a screen narrower than 1150 pixels the amount due stands under the lines; the active
-// window moves to the top left of the screen with the lines focused.
-TEST_F(TouchPosTest, NarrowScreenAndActivation)
+// The amount due stands above the money where the till has room for it, and under the lines
+// where the till is narrower than 1150 pixels or too low to hold it there (the keys a sale
+// ends with would go below the screen); the active window moves to the top left of the
+// screen with the lines focused.
+TEST_F(TouchPosTest, TheAmountDueStandsWhereTheTillHasRoomAndActivation)
 {
     auto *f = OpenTouch();
+    const struct {
+        QSize Size;
+        bool Under;
+    } cases[] = {{{1280, 900}, false}, {{1024, 900}, true}, {{1366, 480}, true}, {{1366, 900}, false}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(std::to_string(c.Size.width()) + " x " + std::to_string(c.Size.height()));
+        f->resize(c.Size);
+        QCoreApplication::processEvents();
+        EXPECT_EQ(f->LblCustomerDue->parentWidget() == f->PanGridItems, c.Under);
+        EXPECT_TRUE(f->LblCustomerDue->isVisibleTo(f));
+        EXPECT_LE(f->minimumSizeHint().height(), c.Size.height()) << "the keys of the sale are pressed";
+    }
     QScreen *s = f->screen();
     ASSERT_NE(s, nullptr);
-    EXPECT_EQ(f->LblCustomerDue->parentWidget() == f->PanGridItems, s->geometry().width() < 1150);
-    EXPECT_TRUE(f->LblCustomerDue->isVisibleTo(f));
     f->move(50, 40);
     f->FormActivate();
     EXPECT_EQ(f->pos(), s->availableGeometry().topLeft());
 }
+
+// Names longer than their rows and keys, in both languages, are wrapped and drawn smaller
+// until they fit: every item row of the lists and every item key of the second window holds
+// its whole name.
+TEST_F(TouchPosTest, LongNamesFitTheirRowsAndKeys)
+{
+    const quint32 cat = Category(QStringLiteral("C7"), {{"T700", 9.5}, {"T701", 12}});
+    const char *namesA[] = {"قهوة عربية فاخرة 250 جم محمصة بالهيل والزعفران والقرنفل، عبوة عائلية اقتصادية", "تمر"};
+    const char *namesL[] = {"Arabic coffee 250 g with cardamom and saffron, family saver pack", "Dates"};
+    for (int i = 0; i < 2; ++i)
+        ASSERT_GE(Exec(QStringLiteral("UPDATE stor_items SET ItemNameA='%1', ItemNameL='%2' WHERE ItemCode='T70%3'")
+                           .arg(QString::fromUtf8(namesA[i]), QString::fromLatin1(namesL[i]), QString::number(i))),
+                  1);
+    bool fitted = false;
+    for (TLangOption lang : {loLatin, loArabic}) {
+        SCOPED_TRACE(lang == loArabic ? "Arabic" : "English");
+        UseLanguage(lang);
+        auto *f = OpenTouch();
+        f->resize(1024, 700);
+        ChooseCategory(f, cat);
+        ASSERT_EQ(f->CatItemsModel->rowCount(), 2);
+        for (int r = 0; r < 2; ++r) {
+            QString code, name, price;
+            TTouchRowDelegate::SplitItemText(f->CatItemsModel->index(r, 0).data().toString(), code, name, price);
+            const QRect box = TTouchRowDelegate::NameBox(f->LstCatItems->visualRect(f->CatItemsModel->index(r, 0)));
+            const QFont font = FitTouchText(TTouchRowDelegate::RowFont(true), name, box.size());
+            EXPECT_TRUE(TouchTextFits(font, name, box.size())) << name.toStdString() << " in " << box.width() << " x "
+                                                                << box.height();
+        }
+        fitted = fitted || !TouchTextFits(TTouchRowDelegate::RowFont(true),
+                                          QString::fromUtf8(lang == loArabic ? namesA[0] : namesL[0]),
+                                          TTouchRowDelegate::NameBox(f->LstCatItems->visualRect(f->CatItemsModel->index(0, 0))).size());
+        guitest::saveScreenshot(f, QStringLiteral("pos-touch-long-names-%1").arg(lang == loArabic ? "ar" : "en"));
+    }
+    EXPECT_TRUE(fitted) << "no name needed fitting: the case shows nothing";
+}
+

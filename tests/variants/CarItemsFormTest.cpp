@@ -50,6 +50,8 @@ protected:
     ScopedHook<StoreHooks::TAddNewItemPopupFunc> FAddHook2{StoreHooks::AddNewItemPopupFunc2, StoreHooks::AddNewItemPopupFunc2};
     ScopedHook<StoreHooks::TCustomDetPropsFunc> FPropsHook{StoreHooks::FCustomDetPropsClass,
                                                           StoreHooks::FCustomDetPropsClass};
+    ScopedHook<StoreHooks::TTradePropColumnFunc> FColumnHook{StoreHooks::FTradePropColumn,
+                                                            StoreHooks::FTradePropColumn};
 };
 
 TEST_F(CarItemsFormTest, ACarIsSavedWithItsChassisAndShownAgain)

@@ -52,6 +52,8 @@ protected:
 
     std::unique_ptr<TAppHelper> Helper;
     ScopedHook<StoreHooks::TCustomDetPropsFunc> FPropsHook;
+    ScopedHook<StoreHooks::TTradePropColumnFunc> FColumnHook{StoreHooks::FTradePropColumn,
+                                                            StoreHooks::FTradePropColumn};
 };
 
 TEST_F(CarLinesTest, ALineWithoutOwnValuesShowsTheChassisAndKeepsItsOwnList)

@@ -122,8 +122,8 @@ void TAcc_FrmPost::LoadFormStrings()
 
 void TAcc_FrmPost::FormCreate()
 {
-    dpFromDate->SetMyDate(TodayDayNumber());
-    dpToDate->SetMyDate(TodayDayNumber());
+    dpFromDate->SetMyDate(WorkDayNumber());
+    dpToDate->SetMyDate(WorkDayNumber());
     CheckBox1->setChecked(true);
     // The first type (the opening entry) is never posted here.
     auto fillTypes = [this] {

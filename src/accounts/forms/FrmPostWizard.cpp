@@ -263,8 +263,8 @@ void TJoin_FrmPost::FormCreate()
 {
     LoadPicture();
     dpToDateH->SetCalendarType(ctHijri);
-    dpToDate->SetMyDate(TodayDayNumber());
-    dpToDateH->SetMyDate(Date_J2H(TodayDayNumber()));
+    dpToDate->SetMyDate(WorkDayNumber());
+    dpToDateH->SetMyDate(Date_J2H(WorkDayNumber()));
     edtDocDate->SetAllowNullDate(true);
     edtDocDate->SetDate(0);
     edtDocDate->setEnabled(false);
@@ -342,6 +342,11 @@ void TJoin_FrmPost::FormCreate()
     connect(BtnNext, &QPushButton::clicked, this, [this] { GoNext(); });
     connect(BtnPost, &QPushButton::clicked, this, [this] { Post(); });
     connect(BtnCancel, &QPushButton::clicked, this, [this] { close(); });
+
+    // Every list opens under its box: a list laid over its box (the style's way for a list
+    // that cannot be typed into) put another kind under the pointer than the one read there.
+    for (QComboBox *c : findChildren<QComboBox *>())
+        c->setStyleSheet(QStringLiteral("QComboBox { combobox-popup: 0; }"));
 
     Wizard = std::make_unique<TWizard>(Pages);
     Wizard->SetOnGoNext([this](int, int StepIndex, TNextState, bool &Cancel) { OnGoNext(StepIndex, Cancel); });
@@ -557,7 +562,7 @@ void TJoin_FrmPost::DocDateTypeChanged()
     if (d <= 1)
         edtDocDate->SetDate(0);
     else
-        edtDocDate->SetMyDate(TodayDayNumber());
+        edtDocDate->SetMyDate(WorkDayNumber());
 }
 
 void TJoin_FrmPost::ShowSelCount()

@@ -21,6 +21,7 @@
 #include "controls/DateEdit.h"
 #include "controls/grid/VGridColumns.h"
 #include "controls/grid/VStringGrid.h"
+#include "documents/DocBasicData.h"
 #include "foundation/BiRecords.h"
 #include "foundation/DbObject.h"
 #include "foundation/Money.h"
@@ -342,6 +343,8 @@ void TAcc_FrmRepGrid::resizeEvent(QResizeEvent *e)
 
 void TAcc_FrmRepGrid::DisplayReport()
 {
+    if (DayBeforePeriodRefused(Td))
+        return;
     report::TGnrl_FrmBaseRepGrid::DisplayReport();
     if (FAccControls && !GetData())
         OnGetDataComplete();

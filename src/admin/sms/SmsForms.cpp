@@ -49,21 +49,56 @@ QSpinBox *daysEdit(QWidget *Parent)
     return e;
 }
 
+// The general text of a refusal's key; a database without it gets the window's own sentence
+// rather than the bare key.
+QString smsRefusal(TSimpleBaseForm *Form, const QString &Key)
+{
+    static const struct
+    {
+        const char *Key, *Latin, *Arabic;
+    } builtIn[] = {{"NoMobile", "The recipient has no mobile number or is already in the list.",
+                    "المستلم ليس له رقم جوال أو موجود في القائمة."},
+                   {"NoSMSText", "Type the message first.", "اكتب نص الرسالة أولا."},
+                   {"NoSMSRecivers", "Add the recipients first: a mobile number typed (Enter adds it) or a customer chosen.",
+                    "أضف المستلمين أولا: رقم جوال يكتب (ويضيفه Enter) أو عميل يختار."}};
+    for (const auto &b : builtIn)
+        if (Key == QLatin1String(b.Key))
+            return FormMsg(Form, Key, b.Latin, b.Arabic);
+    if (AppBaseHelper) {
+        const int i = AppBaseHelper->GlobalTexts().IndexOfName(Key);
+        if (i >= 0 && !AppBaseHelper->GlobalTexts().ValueFromIndex(i).isEmpty())
+            return AppBaseHelper->GlobalTexts().ValueFromIndex(i);
+    }
+    return Key;
+}
+
+// A label that says what keeps the window from queuing, in red, over the window's width.
+QLabel *stateLabel(QWidget *Parent)
+{
+    auto *l = smsNamed(new QLabel(Parent), "LblSmsState");
+    l->setWordWrap(true);
+    l->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    QPalette p = l->palette();
+    p.setColor(QPalette::WindowText, QColor(0xB0, 0, 0));
+    l->setPalette(p);
+    l->hide();
+    return l;
+}
+
 // Queues the text for every number with the window busy and its bar showing the progress;
-// afterwards the bar is back at 0. A row that could not be queued is said, with how many
-// were; else the general "done" message.
+// afterwards the bar is back at 0. Then the window says how many were queued, and when a row
+// could not be queued, how many were before it.
 void runSend(TSimpleBaseForm *Form, QProgressBar *Bar, bool &Sending,
              const std::function<bool(const TSmsProgressProc &)> &Send)
 {
     Sending = true;
     Bar->setValue(0);
     QApplication::setOverrideCursor(Qt::WaitCursor);
-    int done = 0, total = 0;
+    int done = 0;
     bool ok = false;
     try {
-        ok = Send([Bar, &done, &total](QObject *, int Done, int Total) {
+        ok = Send([Bar, &done](QObject *, int Done, int Total) {
             done = Done;
-            total = Total;
             Bar->setValue(Total > 0 ? Done * 100 / Total : 0);
             TAppBaseEngine::DoEvents();
         });
@@ -74,18 +109,67 @@ void runSend(TSimpleBaseForm *Form, QProgressBar *Bar, bool &Sending,
     Bar->setValue(0);
     Sending = false;
     if (ok) {
-        if (AppBaseHelper)
-            AppBaseHelper->Msg_Done();
+        MsgBox(FormMsg(Form, QStringLiteral("SmsQueued"), "Messages queued for sending: %1.",
+                       "الرسائل المسجلة للإرسال: %1.")
+                   .arg(done),
+               {msbOk}, msiInformation);
         return;
     }
     MsgError(FormMsg(Form, QStringLiteral("SmsNotQueued"),
                      "Not every message could be queued; messages queued before the failure: %1.",
                      "تعذر تسجيل كل الرسائل؛ الرسائل المسجلة قبل الخطأ: %1.")
                  .arg(done));
-    Q_UNUSED(total);
 }
 
 } // namespace
+
+QString SmsDbProblem(TSimpleBaseForm *Form, const TSmsDbState &State)
+{
+    // A server that could not be asked says nothing of the database: the queuing reports.
+    if (State.Ready() || (State.Chosen && !State.Known))
+        return QString();
+    if (!State.Chosen)
+        return FormMsg(Form, QStringLiteral("SmsNoDbChosen"),
+                       "No SMS database is chosen: choose it under Short Messages > Message Settings. The program "
+                       "looks for a database named qxsms_ and that name, with the tables sms_send, sms_template and "
+                       "sms_providers; docs/sms.md says how a technician makes it.",
+                       "لم تحدد قاعدة بيانات الرسائل: حددها من الرسائل القصيرة > إعدادات الرسائل. يبحث البرنامج عن "
+                       "قاعدة بيانات اسمها qxsms_ يليه ذلك الاسم، فيها الجداول sms_send و sms_template و "
+                       "sms_providers؛ ويشرح الملف docs/sms.md كيف ينشئها الفني.");
+    if (!State.Exists)
+        return FormMsg(Form, QStringLiteral("SmsDbMissing"),
+                       "The SMS database %1 does not exist on the server, so no message can be queued. A technician "
+                       "makes it with its tables sms_send, sms_template and sms_providers as docs/sms.md says.",
+                       "قاعدة بيانات الرسائل %1 غير موجودة على الخادم، فلا يمكن تسجيل أي رسالة. ينشئها الفني "
+                       "بجداولها sms_send و sms_template و sms_providers كما يشرح الملف docs/sms.md.")
+            .arg(State.DbName);
+    return FormMsg(Form, QStringLiteral("SmsDbTablesMissing"),
+                   "The SMS database %1 lacks its tables %2, so no message can be queued. A technician makes them "
+                   "as docs/sms.md says.",
+                   "قاعدة بيانات الرسائل %1 ينقصها الجداول %2، فلا يمكن تسجيل أي رسالة. ينشئها الفني كما يشرح "
+                   "الملف docs/sms.md.")
+        .arg(State.DbName, State.Missing.join(QStringLiteral(", ")));
+}
+
+QString SmsCannotQueue(TSimpleBaseForm *Form, TClientSMS_Manager *Manager)
+{
+    if (!Manager)
+        return QString();
+    if (!Manager->HasSMSIntegration())
+        return FormMsg(Form, QStringLiteral("SmsOff"),
+                       "The messaging system is off: switch it on under Short Messages > Message Settings.",
+                       "نظام الرسائل غير مفعل: فعّله من الرسائل القصيرة > إعدادات الرسائل.");
+    return SmsDbProblem(Form, Manager->DbState());
+}
+
+void ShowSmsState(TSimpleBaseForm *Form, TClientSMS_Manager *Manager, QLabel *Label)
+{
+    if (!Label)
+        return;
+    const QString why = SmsCannotQueue(Form, Manager);
+    Label->setText(why);
+    Label->setVisible(!why.isEmpty());
+}
 
 // ---- searches ----
 
@@ -133,6 +217,8 @@ TSms_FrmSendGroupSms::TSms_FrmSendGroupSms(QWidget *AOwner) : TBaseForm(AOwner)
 {
     resize(700, 520);
     auto *v = new QVBoxLayout(ClientArea());
+    LblSmsState = stateLabel(ClientArea());
+    v->addWidget(LblSmsState);
     auto *rec = new QHBoxLayout;
     EdtCode = smsNamed(new QLineEdit(ClientArea()), "EdtCode");
     CmbName = smsNamed(new QComboBox(ClientArea()), "CmbName");
@@ -213,6 +299,9 @@ void TSms_FrmSendGroupSms::LoadFormStrings()
                                                QStringLiteral("Mobile")};
     Grid1->setHorizontalHeaderLabels(cols);
     TBaseForm::LoadFormStrings();
+    // What keeps the window from queuing, in the window's language.
+    if (FManager)
+        ShowSmsState(this, FManager, LblSmsState);
 }
 
 void TSms_FrmSendGroupSms::FormCreate()
@@ -234,31 +323,12 @@ void TSms_FrmSendGroupSms::FormCreate()
     AddLangControl(Memo1, FLang);
     RefreshGrid();
     ClearReceiverControls();
+    ShowSmsState(this, FManager, LblSmsState);
 }
 
 void TSms_FrmSendGroupSms::ShowErrMsg(const QString &Key)
 {
-    // The general text of the key; a database without it gets the window's own sentence
-    // rather than the bare key.
-    static const struct
-    {
-        const char *Key, *Latin, *Arabic;
-    } builtIn[] = {{"NoMobile", "The recipient has no mobile number or is already in the list.",
-                    "المستلم ليس له رقم جوال أو موجود في القائمة"},
-                   {"NoSMSText", "Type the message first.", "اكتب نص الرسالة أولا"},
-                   {"NoSMSRecivers", "Choose the recipients first.", "اختر المستلمين أولا"}};
-    for (const auto &b : builtIn)
-        if (Key == QLatin1String(b.Key)) {
-            MsgError(FormMsg(this, Key, b.Latin, b.Arabic));
-            return;
-        }
-    QString text = Key;
-    if (AppBaseHelper) {
-        const int i = AppBaseHelper->GlobalTexts().IndexOfName(Key);
-        if (i >= 0 && !AppBaseHelper->GlobalTexts().ValueFromIndex(i).isEmpty())
-            text = AppBaseHelper->GlobalTexts().ValueFromIndex(i);
-    }
-    MsgError(text);
+    MsgError(smsRefusal(this, Key));
 }
 
 void TSms_FrmSendGroupSms::ReceiverChosen(TBiRecord *Rec)
@@ -350,12 +420,18 @@ void TSms_FrmSendGroupSms::closeEvent(QCloseEvent *e)
 void TSms_FrmSendGroupSms::BtnOkClick()
 {
     const QString text = Memo1->toPlainText();
-    if (text.isEmpty()) {
+    if (text.trimmed().isEmpty()) {
         ShowErrMsg(QStringLiteral("NoSMSText"));
         return;
     }
-    if (FSending || !FManager || !FManager->HasSMSIntegration())
+    if (FSending || !FManager)
         return;
+    // The SMS system off or its database missing: said, in the window too.
+    ShowSmsState(this, FManager, LblSmsState);
+    if (const QString why = SmsCannotQueue(this, FManager); !why.isEmpty()) {
+        MsgError(why);
+        return;
+    }
     if (FReceivers.Count() == 0) {
         ShowErrMsg(QStringLiteral("NoSMSRecivers"));
         return;
@@ -377,6 +453,8 @@ TSms_FrmSmsFreeMsgs::TSms_FrmSmsFreeMsgs(QWidget *AOwner) : TBaseForm(AOwner)
 {
     resize(620, 480);
     auto *g = new QGridLayout(ClientArea());
+    LblSmsState = stateLabel(ClientArea());
+    g->addWidget(LblSmsState, 0, 0, 1, 4);
     EdtNumber = smsNamed(new QLineEdit(ClientArea()), "EdtNumber");
     EdtNumber->installEventFilter(this);
     LstNumbers = smsNamed(new QListWidget(ClientArea()), "LstNumbers");
@@ -389,21 +467,21 @@ TSms_FrmSmsFreeMsgs::TSms_FrmSmsFreeMsgs(QWidget *AOwner) : TBaseForm(AOwner)
     ProgressBar1->setValue(0);
     BtnOk = smsNamed(new QPushButton(ClientArea()), "BtnOk");
     BtnCancel = smsNamed(new QPushButton(ClientArea()), "BtnCancel");
-    g->addWidget(smsNamed(new QLabel(ClientArea()), "LblNumber"), 0, 0);
-    g->addWidget(EdtNumber, 1, 0);
-    g->addWidget(LstNumbers, 2, 0, 3, 1);
-    g->addWidget(BtnDelete, 2, 1);
-    g->addWidget(BtnClear, 3, 1);
-    g->addWidget(smsNamed(new QLabel(ClientArea()), "LblDays"), 0, 2);
-    g->addWidget(EdtDays, 1, 2);
-    g->addWidget(smsNamed(new QLabel(ClientArea()), "LblMessage"), 2, 2, Qt::AlignTop);
-    g->addWidget(Memo1, 3, 2, 2, 2);
-    g->addWidget(ProgressBar1, 5, 0, 1, 4);
+    g->addWidget(smsNamed(new QLabel(ClientArea()), "LblNumber"), 1, 0);
+    g->addWidget(EdtNumber, 2, 0);
+    g->addWidget(LstNumbers, 3, 0, 3, 1);
+    g->addWidget(BtnDelete, 3, 1);
+    g->addWidget(BtnClear, 4, 1);
+    g->addWidget(smsNamed(new QLabel(ClientArea()), "LblDays"), 1, 2);
+    g->addWidget(EdtDays, 2, 2);
+    g->addWidget(smsNamed(new QLabel(ClientArea()), "LblMessage"), 3, 2, Qt::AlignTop);
+    g->addWidget(Memo1, 4, 2, 2, 2);
+    g->addWidget(ProgressBar1, 6, 0, 1, 4);
     auto *buttons = new QHBoxLayout;
     buttons->addStretch(1);
     buttons->addWidget(BtnOk);
     buttons->addWidget(BtnCancel);
-    g->addLayout(buttons, 6, 0, 1, 4);
+    g->addLayout(buttons, 7, 0, 1, 4);
     g->setColumnStretch(2, 1);
 
     connect(BtnDelete, &QPushButton::clicked, this, [this] { delete LstNumbers->currentItem(); });
@@ -433,6 +511,8 @@ void TSms_FrmSmsFreeMsgs::LoadFormStrings()
                     {"BtnOk", "Ok", "موافق"},
                     {"BtnCancel", "Cancel", "إلغاء"}});
     TBaseForm::LoadFormStrings();
+    if (FManager)
+        ShowSmsState(this, FManager, LblSmsState);
 }
 
 void TSms_FrmSmsFreeMsgs::FormCreate()
@@ -442,6 +522,7 @@ void TSms_FrmSmsFreeMsgs::FormCreate()
         b->setAutoDefault(false);
     FManager = ClientSMS_Manager();
     AddLangControl(Memo1, FLang);
+    ShowSmsState(this, FManager, LblSmsState);
 }
 
 bool TSms_FrmSmsFreeMsgs::eventFilter(QObject *Watched, QEvent *e)
@@ -476,9 +557,24 @@ void TSms_FrmSmsFreeMsgs::closeEvent(QCloseEvent *e)
 
 void TSms_FrmSmsFreeMsgs::BtnOkClick()
 {
-    const QString text = Memo1->toPlainText();
-    if (text.isEmpty() || FSending || !FManager || !FManager->HasSMSIntegration() || LstNumbers->count() == 0)
+    if (FSending || !FManager)
         return;
+    // A number typed and not yet added with Enter goes with the others.
+    AddNumber();
+    const QString text = Memo1->toPlainText();
+    if (text.trimmed().isEmpty()) {
+        MsgError(smsRefusal(this, QStringLiteral("NoSMSText")));
+        return;
+    }
+    ShowSmsState(this, FManager, LblSmsState);
+    if (const QString why = SmsCannotQueue(this, FManager); !why.isEmpty()) {
+        MsgError(why);
+        return;
+    }
+    if (LstNumbers->count() == 0) {
+        MsgError(smsRefusal(this, QStringLiteral("NoSMSRecivers")));
+        return;
+    }
     QStringList numbers;
     for (int i = 0; i < LstNumbers->count(); ++i)
         numbers << LstNumbers->item(i)->text();

@@ -12,6 +12,7 @@
 #include "appcore/forms/BaseForm.h"
 
 class QAction;
+class QLabel;
 class QCloseEvent;
 class QComboBox;
 class QLineEdit;
@@ -25,6 +26,16 @@ class QTableWidget;
 class QToolButton;
 class TBaseSearchGUI;
 class TBaseSearchResult;
+
+// In words of the window's language, what keeps the SMS database of that state from taking
+// messages (empty: nothing): none chosen, not on the server, or short of its tables; each
+// names the database looked for and where a technician reads how to make it. A server that
+// could not be asked gives nothing here (the queuing reports its own failure).
+QString SmsDbProblem(TSimpleBaseForm *Form, const TSmsDbState &State);
+// What keeps a window from queuing: the SMS system switched off, or the database's problem.
+QString SmsCannotQueue(TSimpleBaseForm *Form, TClientSMS_Manager *Manager);
+// Shows what keeps the window from queuing in Label (hidden when nothing does).
+void ShowSmsState(TSimpleBaseForm *Form, TClientSMS_Manager *Manager, QLabel *Label);
 
 // A record search and how a chosen record gives its mobile number.
 class TSearchGUISMS
@@ -74,6 +85,7 @@ public:
     const TLstReceivers &Receivers() const { return FReceivers; }
     TSearchGUISMS *SearchGUI() const { return FSearch.get(); }
 
+    QLabel *LblSmsState = nullptr;
     QLineEdit *EdtCode = nullptr;
     QComboBox *CmbName = nullptr;
     QToolButton *BtnSearch = nullptr;
@@ -126,6 +138,7 @@ public:
     void AddNumber();
     void BtnOkClick();
 
+    QLabel *LblSmsState = nullptr;
     QLineEdit *EdtNumber = nullptr;
     QListWidget *LstNumbers = nullptr;
     QPushButton *BtnDelete = nullptr;

@@ -198,6 +198,42 @@ QString TBaseSMS_Manager::GetDbName()
     return IsSafeIdentifier(FDbName) ? FDbName : QString();
 }
 
+const QStringList SmsDbTables{QStringLiteral("sms_send"), QStringLiteral("sms_template"),
+                               QStringLiteral("sms_providers")};
+
+TSmsDbState SmsDbState(TAbstractDbEngine *Engine, const QString &DbName)
+{
+    TSmsDbState st;
+    st.DbName = DbName;
+    st.Chosen = DbName.size() > SmsDbPrefix.size() && IsSafeIdentifier(DbName);
+    if (!st.Chosen || !Engine)
+        return st;
+    st.Missing = SmsDbTables;
+    const QString name = EscapeSqlText(DbName);
+    try {
+        const QVariant n = Engine->GetValue(
+            QStringLiteral("SELECT COUNT(*) FROM information_schema.SCHEMATA WHERE SCHEMA_NAME='%1'").arg(name));
+        st.Known = n.isValid();
+        st.Exists = n.toInt() > 0;
+        if (!st.Exists)
+            return st;
+        std::unique_ptr<TAbstractRecordSet> rs = Engine->CreateRecordSet(
+            QString(), QStringLiteral("SELECT LOWER(TABLE_NAME) FROM information_schema.TABLES WHERE TABLE_SCHEMA='%1'")
+                           .arg(name));
+        for (qint64 r = 0; rs && r < rs->RowCount(); ++r)
+            if (rs->MoveTo(r))
+                st.Missing.removeAll(rs->GetFieldValue(0).toString());
+    } catch (...) {
+        st.Known = false;
+    }
+    return st;
+}
+
+TSmsDbState TClientSMS_Manager::DbState()
+{
+    return SmsDbState(GetDbEngine(), GetDbName());
+}
+
 TAbstractDbEngine *TClientSMS_Manager::GetDbEngine()
 {
     return AppBaseHelper ? AppBaseHelper->WorkEngine() : nullptr;

@@ -145,6 +145,22 @@ protected:
     QString FDbName;
 };
 
+// The SMS database the program writes to, as the server has it: a database that is not there
+// (or lacks one of its three tables) queues nothing, and the windows say so.
+struct TSmsDbState
+{
+    QString DbName;      // the database looked for: "qxsms_" and the setting "SMS_DB"
+    bool Chosen = false; // "SMS_DB" names one
+    bool Exists = false; // the server has it
+    QStringList Missing; // its tables that are not there
+    bool Known = true;   // the server could be asked (else the queuing itself reports)
+    bool Ready() const { return Chosen && Exists && Missing.isEmpty(); }
+};
+// The state of the SMS database of that whole name (prefix included).
+TSmsDbState SmsDbState(TAbstractDbEngine *Engine, const QString &DbName);
+// The tables the program reads and writes in the SMS database.
+extern const QStringList SmsDbTables;
+
 class TClientSMS_Manager : public TBaseSMS_Manager
 {
 public:
@@ -154,6 +170,8 @@ public:
     QString GetDbName() override;
     // The setting "UseSMS" is "1".
     bool HasSMSIntegration() override;
+    // The state of the database GetDbName names.
+    TSmsDbState DbState();
 
     // Queues one row; true when the statement added it.
     bool AddMessage(const TSMS_Message &Msg) { return DoAddMessage(Msg); }

@@ -9,8 +9,11 @@
 #include <QTableWidget>
 #include <QVBoxLayout>
 
+#include "admin/sms/SmsForms.h"
 #include "appcore/AppBaseHelper.h"
 #include "appcore/forms/FormClasses.h"
+#include "controls/MsgBox.h"
+#include "stores/forms/StoreFormTexts.h"
 #include "documents/CacheLists.h"
 #include "foundation/SqlIdent.h"
 
@@ -40,6 +43,11 @@ TSMS_FrmSettings::TSMS_FrmSettings(QWidget *AOwner) : TAdmin_SettingTab(AOwner)
     ChkUseSMS = AddCheck(g, QStringLiteral("ChkUseSMS"), {"Use the messaging system", "استخدام نظام الرسائل"});
     ChkUseSMS->setChecked(true);
     CmbSmsDb = AddCombo(g, QStringLiteral("CmbSmsDb"), {"SMS database", "قاعدة بيانات الرسائل"}, {});
+    LblSmsDbState = new QLabel(g);
+    LblSmsDbState->setObjectName(QStringLiteral("LblSmsDbState"));
+    LblSmsDbState->setWordWrap(true);
+    LblSmsDbState->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    g->layout()->addWidget(LblSmsDbState);
     qobject_cast<QVBoxLayout *>(c->layout())->addStretch(1);
     // The server's SMS databases without their prefix. Only plain names can be used in a
     // statement, so no other name is offered.
@@ -51,6 +59,8 @@ TSMS_FrmSettings::TSMS_FrmSettings(QWidget *AOwner) : TAdmin_SettingTab(AOwner)
         if (IsSafeIdentifier(SmsDbKey + d))
             CmbSmsDb->addItem(d);
     CmbSmsDb->setCurrentIndex(CmbSmsDb->count() > 0 ? 0 : -1);
+    connect(CmbSmsDb, &QComboBox::currentTextChanged, this, [this] { ShowDbState(); });
+    ShowDbState();
 }
 
 void TSMS_FrmSettings::DoMyInitialize(quint32 &AModuleId, quint32 &AFormId, TLangOption &ADesignLang)
@@ -69,10 +79,56 @@ void TSMS_FrmSettings::GetCaption()
 void TSMS_FrmSettings::PutDataToControls()
 {
     PutCheck(ChkUseSMS, QStringLiteral("UseSMS"));
-    // A stored name the server does not have leaves the first database chosen.
-    const int i = CmbSmsDb->findText(Value(QStringLiteral("SMS_DB")));
+    // A stored name the server does not have stays chosen, and the sheet says it is missing.
+    const QString stored = Value(QStringLiteral("SMS_DB"));
+    int i = CmbSmsDb->findText(stored);
+    if (i < 0 && !stored.isEmpty() && IsSafeIdentifier(SmsDbKey + stored)) {
+        CmbSmsDb->addItem(stored);
+        i = CmbSmsDb->count() - 1;
+    }
     if (i >= 0)
         CmbSmsDb->setCurrentIndex(i);
+    ShowDbState();
+}
+
+TSmsDbState TSMS_FrmSettings::ChosenDbState() const
+{
+    TClientSMS_Manager *m = ClientSMS_Manager();
+    return SmsDbState(m->GetDbEngine(), SmsDbKey + CmbSmsDb->currentText());
+}
+
+void TSMS_FrmSettings::ShowDbState()
+{
+    if (!LblSmsDbState)
+        return;
+    const TSmsDbState st = ChosenDbState();
+    const QString problem = SmsDbProblem(this, st);
+    LblSmsDbState->setText(problem.isEmpty() ? FormMsg(this, QStringLiteral("SmsDbReady"),
+                                                       "Messages are queued in the SMS database %1.",
+                                                       "تسجل الرسائل في قاعدة بيانات الرسائل %1.")
+                                                   .arg(st.DbName)
+                                             : problem);
+    QPalette p = LblSmsDbState->palette();
+    p.setColor(QPalette::WindowText, problem.isEmpty() ? palette().color(QPalette::WindowText) : QColor(0xB0, 0, 0));
+    LblSmsDbState->setPalette(p);
+}
+
+void TSMS_FrmSettings::LangChanged()
+{
+    TAdmin_SettingTab::LangChanged();
+    ShowDbState();
+}
+
+bool TSMS_FrmSettings::CheckData()
+{
+    if (!ChkUseSMS->isChecked())
+        return true;
+    const QString problem = SmsDbProblem(this, ChosenDbState());
+    ShowDbState();
+    if (problem.isEmpty())
+        return true;
+    MsgError(problem);
+    return false;
 }
 
 void TSMS_FrmSettings::GetDataFromControls()

@@ -11,6 +11,7 @@
 
 class QCheckBox;
 class QComboBox;
+class QLabel;
 class QPushButton;
 class QTableWidget;
 
@@ -31,12 +32,23 @@ public:
     void PutDataToControls() override;
     void GetDataFromControls() override;
     void GetCaption() override;
+    // The messaging system is switched on only with its database there: else the save is
+    // refused in words that name the database looked for.
+    bool CheckData() override;
 
     QCheckBox *ChkUseSMS = nullptr;
     QComboBox *CmbSmsDb = nullptr;
+    // What the chosen database lacks (or that it is ready).
+    QLabel *LblSmsDbState = nullptr;
 
 protected:
     void DoMyInitialize(quint32 &AModuleId, quint32 &AFormId, TLangOption &ADesignLang) override;
+    void LangChanged() override;
+
+private:
+    // The state of the database chosen in the list.
+    TSmsDbState ChosenDbState() const;
+    void ShowDbState();
 };
 
 class TSMS_FrmDocSettings : public TAdmin_SettingTab

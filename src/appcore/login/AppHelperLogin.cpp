@@ -24,6 +24,7 @@
 #include "appcore/login/Login.h"
 #include "appcore/login/LoginTexts.h"
 #include "controls/MsgBox.h"
+#include "foundation/SqlIdent.h"
 #include "foundation/SqlTemplates.h"
 #include "foundation/config/RegistrySettings.h"
 #include "foundation/DbObject.h"
@@ -606,6 +607,67 @@ int TAppBaseHelper::LoadDbList(QStringList &Lst, const QString &DbKey)
         }
     }
     return int(Lst.size());
+}
+
+namespace {
+
+// A setting of a company database other than the working one ("" when it has none).
+QString otherDbSetting(TAbstractDbEngine *Engine, const QString &Db, const QString &Name)
+{
+    if (!Engine || !IsSafeIdentifier(Db))
+        return QString();
+    // Only a company database has the table: any other is passed by without an error.
+    const QVariant has = Engine->GetValue(QStringLiteral("SELECT COUNT(*) FROM information_schema.TABLES WHERE "
+                                                         "TABLE_SCHEMA='%1' AND TABLE_NAME='admn_settings'")
+                                              .arg(Db));
+    if (has.toInt() <= 0)
+        return QString();
+    return Engine
+        ->GetValue(QStringLiteral("SELECT SettingValue FROM `%1`.admn_settings WHERE SettingName='%2' LIMIT 1")
+                       .arg(Db, Engine->EscapeString(Name)))
+        .toString()
+        .trimmed();
+}
+
+} // namespace
+
+QString TAppBaseHelper::ProposedDb(const QStringList &Dbs)
+{
+    const QString id = GetDatabaseId();
+    const auto bare = [&id](QString Name) {
+        if (Name.startsWith(id, Qt::CaseInsensitive))
+            Name = Name.mid(id.size());
+        return Name;
+    };
+    const auto listed = [&Dbs](const QString &Name) {
+        for (const QString &d : Dbs)
+            if (d.compare(Name, Qt::CaseInsensitive) == 0)
+                return d;
+        return QString();
+    };
+    QString db = listed(bare(GetLastDb()));
+    if (db.isEmpty())
+        return bare(GetLastDb());
+    // From a closed period to the one its close opened, as long as there is one: every
+    // workstation works in the new period after a close, whichever it used last.
+    QStringList seen;
+    while (!seen.contains(db.toLower())) {
+        seen << db.toLower();
+        if (otherDbSetting(DbEngine, id + db, QStringLiteral("Closed")) != QStringLiteral("1"))
+            break;
+        QString next = listed(bare(otherDbSetting(DbEngine, id + db, QStringLiteral("NewDb"))));
+        // A period closed before its close named the new one: the database that names it as
+        // its old one.
+        for (int i = 0; next.isEmpty() && i < Dbs.size(); ++i)
+            if (!seen.contains(Dbs[i].toLower())
+                && otherDbSetting(DbEngine, id + Dbs[i], QStringLiteral("OldDb")).compare(id + db, Qt::CaseInsensitive)
+                       == 0)
+                next = Dbs[i];
+        if (next.isEmpty())
+            break;
+        db = next;
+    }
+    return db;
 }
 
 void TAppBaseHelper::GetDbList(QStringList &Lst)

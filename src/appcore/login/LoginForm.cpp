@@ -191,10 +191,7 @@ void TFrm_LogIn::InitControls()
         QStringList dbs;
         AppBaseHelper->GetDbList(dbs);
         CmDbs->addItems(dbs);
-        const QString id = AppBaseHelper->GetDatabaseId();
-        QString last = AppBaseHelper->GetLastDb();
-        if (last.startsWith(id, Qt::CaseInsensitive))
-            last = last.mid(id.size());
+        const QString last = AppBaseHelper->ProposedDb(dbs);
         int i = CmDbs->findText(last, Qt::MatchFixedString);
         if (i < 0 && CmDbs->count() == 1)
             i = 0;

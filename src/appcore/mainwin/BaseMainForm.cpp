@@ -188,6 +188,10 @@ TGnrl_FrmBaseMain::TGnrl_FrmBaseMain(QWidget *AOwner) : TBaseForm(AOwner)
     FMenuL = new QMenuBar(FMenuHolder);
     FMenuL->setObjectName(QStringLiteral("MenuL"));
     FMenuL->setLayoutDirection(Qt::LeftToRight);
+    // A menu longer than the window folds its last entries under its "»" key rather than
+    // widening the window: the Arabic one is wider than a screen of 1366 columns.
+    for (QMenuBar *m : {FMenuA, FMenuL})
+        m->setSizePolicy(QSizePolicy::Preferred, m->sizePolicy().verticalPolicy());
     holder->addWidget(FMenuA);
     holder->addWidget(FMenuL);
     FMenuA->hide();

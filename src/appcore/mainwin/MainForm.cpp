@@ -734,8 +734,12 @@ void TFrm_Main::OpenEntry(const TMainMenuEntry &E)
         return;
     if (E.Has("com2") && com != QLatin1String("2"))
         return;
-    if (E.Has("sms") && setting("UseSms") != QLatin1String("1"))
+    // The group messages while the messaging system is off: said, with where to switch it on.
+    if (E.Has("sms") && setting("UseSms") != QLatin1String("1")) {
+        if (AppHelper)
+            AppHelper->MsgWarn(QStringLiteral("SmsOff"));
         return;
+    }
 
     QString cls = E.ClassName;
     int formId = 0;

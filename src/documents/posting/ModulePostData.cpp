@@ -102,11 +102,11 @@ int TModuleEntryData::GetDocDate(qint64 DocId)
         d = GetMaxDocDate();
         break;
     case edt_Today:
-        return TodayDayNumber();
+        return WorkDayNumber();
     case edt_Custom:
         return FCustomDate;
     }
-    return d == 0 ? TodayDayNumber() : d;
+    return d == 0 ? WorkDayNumber() : d;
 }
 
 // ---- TModuleEntryMaker ----

@@ -249,7 +249,7 @@ void TJoin_FrmRepDocsDates::LangChanged()
 // Stored dates are common-era day numbers, whatever calendar the program shows.
 QString TJoin_FrmRepDocsDates::GetSql()
 {
-    return AppEngine ? AppEngine->GetRepDocsOutOfDateSql(TodayDayNumber()) : QString();
+    return AppEngine ? AppEngine->GetRepDocsOutOfDateSql(WorkDayNumber()) : QString();
 }
 
 QString TJoin_FrmRepDocsDates::GetGridColText(int ACol, int ARow, const QVariant &Value)

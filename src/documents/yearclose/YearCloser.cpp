@@ -407,14 +407,17 @@ QString SystemEntriesLeftOut()
 
 // Nor are the period's opening documents (opening stock, the parties' and the safes' opening
 // balances) documents waiting to be posted: they are never posted, their balances reach the
-// ledger through the opening entry. Left out of the list, the count and the Ignore alike.
-QString OpeningDocumentsLeftOut()
+// ledger through the opening entry. Nor are the stores' documents (receipts and issues,
+// transfers, counts and their sheets and adjustments, assemblies): they move stock, not the
+// ledger, so no posting takes them; the stock reaches the ledger as its value in the final
+// accounts. Left out of the list, the count and the Ignore alike.
+QString DocumentsNoPostingTakes()
 {
     QStringList types;
     for (qint16 t : OpeningDocTypes)
         if (t / 100 != 1)
             types << QString::number(t);
-    return QStringLiteral(" AND (d.DocTypeId NOT IN (%1))").arg(types.join(QStringLiteral(", ")));
+    return QStringLiteral(" AND (d.DocTypeId NOT IN (%1)) AND (d.MainType<>2)").arg(types.join(QStringLiteral(", ")));
 }
 } // namespace
 
@@ -430,7 +433,7 @@ QString TYearCloser::GetSqlOfDocuments(bool OutOfRange, bool Accounts, bool NotP
                         + (NotPosted ? QStringLiteral(" AND (Posted<>1)") : QString())
                         + (Accounts ? QStringLiteral(" AND (d.MainType=1)") : QStringLiteral(" AND (d.MainType<>1)"))
                         + (Accounts && NotPosted ? SystemEntriesLeftOut() : QString())
-                        + (!Accounts && NotPosted ? OpeningDocumentsLeftOut() : QString())
+                        + (!Accounts && NotPosted ? DocumentsNoPostingTakes() : QString())
                         + (OutOfRange ? QStringLiteral(" AND (DocDate > $EndDate)") : QStringLiteral(" AND (DocDate <= $EndDate)"));
     return FormatSql(sql);
 }
@@ -475,7 +478,7 @@ bool TYearCloser::FakePost(bool Accounts)
     return ExecSql(QStringLiteral("UPDATE   $OldDb.docs AS d   INNER JOIN $OldDb.admn_doc_types AS adt ON "
                                   "(d.DocTypeId=adt.DocTypeId) SET   d.Posted=1 WHERE   (Deleted=0) AND (Posted<>1)")
                    + (Accounts ? QStringLiteral(" AND (d.MainType=1)") + SystemEntriesLeftOut()
-                               : QStringLiteral(" AND (d.MainType<>1)") + OpeningDocumentsLeftOut())
+                               : QStringLiteral(" AND (d.MainType<>1)") + DocumentsNoPostingTakes())
                    + QStringLiteral(" AND (DocDate <= $EndDate)"))
            >= 0;
 }
@@ -900,7 +903,9 @@ bool TMYCloseAdmin::CloseJobFinalize()
     const QDate base(1899, 12, 30);
     const int newStart = endDate + 1;
     const int newEnd = int(base.daysTo(base.addDays(newStart).addYears(1))) - 1;
+    // The closed database names the new one: the log-in of every workstation proposes it.
     return FYearCloser->WriteSetting(QStringLiteral("Closed"), QStringLiteral("1"), false)
+           && FYearCloser->WriteSetting(QStringLiteral("NewDb"), FYearCloser->NewDb(), false)
            && FYearCloser->WriteSetting(QStringLiteral("Closed"), QStringLiteral("0"), true)
            && FYearCloser->WriteSetting(QStringLiteral("OldDb"), FYearCloser->GetWorkDb(), true)
            && FYearCloser->WriteSetting(QStringLiteral("StartDate"), QString::number(newStart), true)

@@ -19,7 +19,8 @@ int datePart(const QString &s)
 
 int Date()
 {
-    return IsHijriDate ? int(DateHijri()) : TodayDayNumber();
+    const int day = WorkDayNumber();
+    return IsHijriDate ? int(GregToHijri(day)) : day;
 }
 
 void DateDecode(double dt, int &y, int &m, int &d)

@@ -9,7 +9,7 @@
 // Date functions of the working calendar (Hijri when IsHijriDate). Stored dates are
 // Gregorian day numbers; Hijri day numbers appear only while dates are shown or typed.
 
-// Today in the working calendar.
+// The day the program works on (WorkDayNumber) in the working calendar.
 int Date();
 void DateDecode(double dt, int &y, int &m, int &d);
 // 0 when the date is invalid.

@@ -104,6 +104,15 @@ int TodayDayNumber()
     return QDateToDayNumber(QDate::currentDate());
 }
 
+std::function<int()> FWorkPeriodStart;
+
+int WorkDayNumber()
+{
+    const int today = TodayDayNumber();
+    const int start = FWorkPeriodStart ? FWorkPeriodStart() : 0;
+    return start > today ? start : today;
+}
+
 double NowDateTime()
 {
     const QDateTime now = QDateTime::currentDateTime();

@@ -2,6 +2,7 @@
 
 #include <QDate>
 #include <QtGlobal>
+#include <functional>
 
 // Gregorian day numbers: days since 30 December 1899 (day 0), the time of day as the
 // fraction. The proleptic Gregorian calendar is used for every year.
@@ -31,3 +32,11 @@ int QDateToDayNumber(const QDate &d);
 // Today's Gregorian day number and the current date-time.
 int TodayDayNumber();
 double NowDateTime();
+// The day the program works on: today, or the first day of the open period while today is
+// still before it (a year closed ahead of the calendar opens its next period in the future).
+// The dates the program proposes (a new document's, the dates a window starts with, the
+// "up to" of a list asked for without one) are this day; the times things happen at stay
+// today's. FWorkPeriodStart names that first day (0: none), installed by the documents
+// subsystem.
+int WorkDayNumber();
+extern std::function<int()> FWorkPeriodStart;

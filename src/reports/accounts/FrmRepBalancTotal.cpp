@@ -19,6 +19,7 @@
 #include "controls/grid/VGridColumns.h"
 #include "controls/grid/VStringGrid.h"
 #include "foundation/Money.h"
+#include "documents/DocBasicData.h"
 #include "foundation/dates/DateUtils.h"
 #include "foundation/db/AbstractRecordSet.h"
 #include "foundation/db/MemoryRecordSet.h"
@@ -214,6 +215,8 @@ QString TAcc_FrmRepBalancTotal::GetGridColText(int ACol, int ARow, const QVarian
 void TAcc_FrmRepBalancTotal::BtnDisplayReportClick()
 {
     Period->GetRange(Fd, Td);
+    if (DayBeforePeriodRefused(Td))
+        return;
     DisplayReport();
     TreeLevel = 1;
     MaxTreeLevel = GetMaxLevel(false);

@@ -13,6 +13,7 @@
 #include "appcore/AppBaseHelper.h"
 #include "appcore/RepStyle.h"
 #include "controls/DateEdit.h"
+#include "documents/DocBasicData.h"
 #include "controls/grid/VGridColumns.h"
 #include "controls/grid/VStringGrid.h"
 #include "foundation/VarConvert.h"
@@ -249,13 +250,16 @@ void TRepGridWindow::resizeEvent(QResizeEvent *e)
 void TRepGridWindow::BtnDisplayReportClick()
 {
     GetDateRange(ChkFrom->isChecked(), ChkTo->isChecked(), dpFromDate->GetMyDate(), dpToDate->GetMyDate(), Fd, Td);
+    if (DayBeforePeriodRefused(Td))
+        return;
     ReadFilters();
     DisplayReport();
 }
 
+
 void TRepGridWindow::SetPeriodEnds(int FromDate, int ToDate)
 {
-    const int today = TodayDayNumber();
+    const int today = WorkDayNumber();
     dpFromDate->SetMyDate(FromDate > 0 ? FromDate : today);
     ChkFrom->setChecked(FromDate > 0);
     dpToDate->SetMyDate(ToDate > 0 ? ToDate : today);

@@ -58,7 +58,8 @@ public:
     QPushButton *BtnDisplayReport = nullptr, *BtnPreview = nullptr;
     TCustomVStringGrid *Grid1 = nullptr, *FooterGrid = nullptr;
 
-    // Reads the period and the filters (ReadFilters) and shows the report.
+    // Reads the period and the filters (ReadFilters) and shows the report; a period that ends
+    // before the working one is refused in words (DayBeforePeriodRefused).
     virtual void BtnDisplayReportClick();
     virtual void ReadFilters() {}
     // Sets the period another window asks for: an end above 0 is ticked and set, an end of 0

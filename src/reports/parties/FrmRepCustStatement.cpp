@@ -199,7 +199,7 @@ void TCustRepWindow::ShowCustomer(qint64 Id, const QString &Code, const QString 
     }
     EdtCustCode->setText(code);
     CmbCustName->setEditText(name);
-    const int today = TodayDayNumber();
+    const int today = WorkDayNumber();
     dpFromDate->SetMyDate(FromDate > 0 ? FromDate : today);
     ChkFrom->setChecked(FromDate > 0);
     dpToDate->SetMyDate(ToDate > 0 ? ToDate : today);

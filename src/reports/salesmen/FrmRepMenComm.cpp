@@ -389,7 +389,7 @@ void TSale_FrmPostMenCommCollect::DoMyInitialize(quint32 &AModuleId, quint32 &AF
 void TSale_FrmPostMenCommCollect::FormCreate()
 {
     TBaseForm::FormCreate();
-    EdtToDate->SetMyDate(TodayDayNumber());
+    EdtToDate->SetMyDate(WorkDayNumber());
     repfilt::FillAllBranches(CmbBranches);
 }
 

@@ -393,7 +393,7 @@ void TStore_FrmItemTrans::ShowItemTrans(quint32 ItemId, const QString &ItemCode,
     if (!f)
         return;
     f->show();
-    const int today = TodayDayNumber();
+    const int today = WorkDayNumber();
     f->Period->EdtFrom->SetMyDate(Fd > 0 ? Fd : today);
     f->Period->ChkFrom->setChecked(Fd > 0);
     f->Period->EdtTo->SetMyDate(Td > 0 ? Td : today);

@@ -10,6 +10,7 @@
 #include "appcore/AppBaseHelper.h"
 #include "appcore/admin/AdminEngine.h"
 #include "controls/DateEdit.h"
+#include "documents/DocBasicData.h"
 #include "controls/grid/VGridColumns.h"
 #include "controls/grid/VStringGrid.h"
 #include "foundation/SimpleStringList.h"
@@ -120,6 +121,8 @@ void TStockValueWindow::BtnDisplayReportClick()
         return;
     }
     ReadPlace();
+    if (DayBeforePeriodRefused(Td))
+        return;
     MethodId = repfilt::ComboId(CmbMethod);
     const QString cond = stockrep::askItems(this);
     if (cond.isEmpty())
@@ -283,7 +286,7 @@ void TStore_FrmRepStorItemsVal::DoMyInitialize(quint32 &AModuleId, quint32 &AFor
 void TStore_FrmRepStorItemsVal::FormCreate()
 {
     TStockValueWindow::FormCreate();
-    dpToDate->SetMyDate(TodayDayNumber());
+    dpToDate->SetMyDate(WorkDayNumber());
 }
 
 void TStore_FrmRepStorItemsVal::LoadPlaces() { stockrep::loadUserStores(CmbStores, Lang(), true); }
@@ -293,9 +296,11 @@ QString TStore_FrmRepStorItemsVal::NoPlaceText() const { return QStringLiteral("
 void TStore_FrmRepStorItemsVal::ReadPlace()
 {
     StoreId = repfilt::ComboId(CmbStores);
-    // Today is the stock as it is now: no day is asked for.
+    // Today is the stock as it is now: no day is asked for. A working period that starts
+    // after today reads every day asked for as that day (today's stock there holds later
+    // documents).
     const int day = dpToDate->GetMyDate();
-    ToDay = day == TodayDayNumber() ? 0 : day;
+    ToDay = day == TodayDayNumber() && day == WorkDayNumber() ? 0 : day;
     Fd = 0;
     Td = ToDay;
 }

@@ -7,6 +7,7 @@
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScopedValueRollback>
 #include <QVBoxLayout>
 
 #include "appcore/AppBaseHelper.h"
@@ -140,11 +141,30 @@ bool TSaf_FrmTransfare::BtnOkClick()
     }
     const QString notes = EdtNotes->toPlainText().trimmed();
     const Money amount = Money::fromDouble(EdtAmount->GetValue());
-    if (!TSafesModule::DoTransfare(EdtDate->GetMyDate(), from, to, amount, notes)) {
-        // Nothing of the transfer was kept.
+    // An amount of nothing moves nothing: it would only write two empty vouchers. It is also
+    // what the window holds after a transfer, so a second press never repeats one.
+    if (amount <= Money()) {
+        MsgWarn(FormMsg(this, QStringLiteral("MsgTransferNoAmount"), "Type the amount to transfer",
+                        "أدخل المبلغ المراد تحويله"));
+        EdtAmount->setFocus();
+        return false;
+    }
+    // A press that reaches the window while its transfer is being made (a double click)
+    // waits for nothing and does nothing.
+    if (FTransferring)
+        return false;
+    const QScopedValueRollback<bool> busy(FTransferring, true);
+    BtnOk->setEnabled(false);
+    const bool done = TSafesModule::DoTransfare(EdtDate->GetMyDate(), from, to, amount, notes);
+    BtnOk->setEnabled(true);
+    if (!done) {
+        // Nothing of the transfer was kept; the window keeps what was typed.
         ReportNotSaved(this);
         return false;
     }
+    // What was moved is cleared: the places and the date stay for the next transfer.
+    EdtAmount->SetValue(0);
+    EdtNotes->clear();
     if (AppBaseHelper)
         AppBaseHelper->MsgOk(QStringLiteral("MsgDone"));
     return true;

@@ -23,7 +23,8 @@ public:
     explicit TSaf_FrmTransfare(QWidget *AOwner = nullptr);
     void DoMyInitialize(quint32 &AModuleId, quint32 &AFormId, TLangOption &ADesignLang) override;
     void LoadFormStrings() override;
-    // Makes the transfer; the window keeps its values so that it can be made again.
+    // Makes the transfer; then the amount and the notes are cleared (the places and the date
+    // stay), so that a second press never repeats it. No amount is refused in words.
     bool BtnOkClick();
 
     QLabel *Label1 = nullptr, *Label2 = nullptr, *Label3 = nullptr, *Label4 = nullptr, *Label5 = nullptr;
@@ -35,6 +36,9 @@ public:
 
 protected:
     void FormCreate() override;
+
+private:
+    bool FTransferring = false;
 };
 
 // The opening balances of the safes or bank accounts of a branch.

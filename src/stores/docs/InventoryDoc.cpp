@@ -142,7 +142,7 @@ bool TInventoryData::DoSave()
 
 bool TInventoryData::DoDelete()
 {
-    if (!DeleteSnapshot())
+    if (!DeleteSnapshot() || !DeleteSheets())
         return false;
     // A deleted count no longer holds its store.
     if (FIdx != 0 && ExecuteSimpleQuery(QStringLiteral("UPDATE doc_inventory SET StillActive=0 WHERE Idx=%1").arg(FIdx)) < 0)
@@ -223,12 +223,42 @@ bool TInventoryData::TakeSnapshot()
     return ExecuteSimpleQuery(sql) >= 0 && ErrorNo() == 0;
 }
 
+bool TInventoryData::DeleteSheets()
+{
+    const qint64 count = FDoc->DocId();
+    std::unique_ptr<TAbstractRecordSet> rs = CreateRecordSet(
+        QStringLiteral("SELECT DocId FROM docs WHERE OtherDocId=%1 AND DocTypeId=%2 AND Deleted=0 ORDER BY DocId")
+            .arg(num(count), num(DocTypeSubInventory)));
+    if (!rs)
+        return false;
+    std::vector<qint64> sheets;
+    for (qint64 r = 0; r < rs->RowCount() && rs->MoveTo(r); ++r)
+        sheets.push_back(cellInt(rs.get(), 0));
+    rs.reset();
+    if (sheets.empty())
+        return true;
+    // Each sheet goes as its own delete takes it (its header marked, its tracking row); the
+    // right to delete the count is the right to delete what it is made of.
+    auto m = MakeModule<TInventoryModuleSubDoc>(qint16(DocTypeSubInventory), GetDbEngine());
+    if (auto *own = InventoryDoc() ? InventoryDoc()->InventoryModule() : nullptr)
+        m->SetPremissions(own->Premissions());
+    else
+        m->SetPremissions(1 | 2 | 4 | 8 | 16);
+    for (qint64 id : sheets) {
+        if (!m->DocLoad(id) || !m->Doc() || m->Doc()->DocId() != id || !m->Doc()->DoDelete()) {
+            LogError(QStringLiteral("TInventoryData.DeleteSheets"), ErrorNo());
+            return false;
+        }
+    }
+    return true;
+}
+
 bool TInventoryData::DeleteSnapshot()
 {
     return ExecuteSimpleQuery(QStringLiteral("DELETE FROM doc_inventory_before WHERE DocId=%1").arg(FDoc->DocId())) >= 0;
 }
 
-bool TInventoryData::PopulateActualStocksAndVariance()
+bool TInventoryData::PopulateActualStocksAndVariance(bool CountedOnly)
 {
     const QString docId = num(FDoc->DocId());
     const QString store = num(FWorkStore);
@@ -291,9 +321,12 @@ bool TInventoryData::PopulateActualStocksAndVariance()
     script += QStringLiteral(
                   "INSERT INTO doc_inventory_final (DocId, ItemId, Expected, `Variance`) SELECT %1, ItemId, "
                   "SUM(Snapshot_At_Start + Modified_Old_Docs + New_Docs_During), SUM(Snapshot_At_Start + "
-                  "Modified_Old_Docs + New_Docs_During - Actual_Physical_Count) FROM doc_inventory_variance GROUP BY "
-                  "ItemId;DROP TEMPORARY TABLE IF EXISTS doc_inventory_variance;")
-                  .arg(docId);
+                  "Modified_Old_Docs + New_Docs_During - Actual_Physical_Count) FROM doc_inventory_variance %2 GROUP "
+                  "BY ItemId;DROP TEMPORARY TABLE IF EXISTS doc_inventory_variance;")
+                  .arg(docId, CountedOnly ? QStringLiteral("WHERE ItemId IN (SELECT ItemId FROM doc_inventory_actual "
+                                                           "WHERE DocId=%1)")
+                                                .arg(docId)
+                                          : QString());
     if (ExecuteScript(script) < 0 || ErrorNo() != 0)
         return false;
     // A medicine is kept by batch: its result item by item is split by batch, the book of
@@ -515,7 +548,32 @@ bool TInventoryStoreDoc::GetInventoryAdjusted()
     return FInventoryAdjusted == 1;
 }
 
-bool TInventoryStoreDoc::FinishInventory()
+bool TInventoryStoreDoc::UncountedItems(int &Count, Money &Value)
+{
+    Count = 0;
+    Value = Money();
+    if (FDocId == 0)
+        return true;
+    // The book stock of each item of the store now (what the count will expect of it), less
+    // the items a live sheet of the count holds.
+    const QString sql = SFormat(
+        QStringLiteral("SELECT COUNT(*), IFNULL(SUM(ROUND(f.Q * $Cost, 4)), 0) FROM (SELECT dd.ItemId, SUM($Qty * "
+                       "dd.Effect) AS Q FROM doc_det AS dd INNER JOIN docs AS d ON d.DocId=dd.DocId WHERE "
+                       "(dd.StoreId=$StoreId) AND (d.Deleted=0) GROUP BY dd.ItemId HAVING SUM($Qty * dd.Effect)<>0) AS f")
+            + QLatin1String(ResultCostJoin)
+            + QStringLiteral("WHERE f.ItemId NOT IN (SELECT dd.ItemId FROM doc_det AS dd INNER JOIN docs AS d ON "
+                             "d.DocId=dd.DocId WHERE (d.Deleted=0) AND (d.OtherDocId=$DocId) AND (d.DocTypeId=$Sheet))"),
+        QStringLiteral("$Cost,$Qty,$StoreId,$DocId,$Sheet"),
+        {QString::fromLatin1(ResultCost), QString::fromLatin1(BaseQty), StoreId(), FDocId, int(DocTypeSubInventory)});
+    std::unique_ptr<TAbstractRecordSet> rs = CreateRecordSet(sql);
+    if (!rs || rs->RowCount() == 0 || !rs->MoveTo(0))
+        return false;
+    Count = int(cellInt(rs.get(), 0));
+    Value = Money::fromString(cellText(rs.get(), 1));
+    return true;
+}
+
+bool TInventoryStoreDoc::FinishInventory(bool CountedOnly)
 {
     if (FInventory->InventoryStage() != isDatatEntry) {
         OnError(QStringLiteral("FinishInventory"), seInventAlreadyFinished);
@@ -534,7 +592,7 @@ bool TInventoryStoreDoc::FinishInventory()
         OnCompNotify(this, seInventNoActualStock, {});
         return false;
     }
-    return FInventory->PopulateActualStocksAndVariance();
+    return FInventory->PopulateActualStocksAndVariance(CountedOnly);
 }
 
 // ---------------------------------------------------------------- the count module

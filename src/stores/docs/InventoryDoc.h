@@ -86,9 +86,15 @@ public:
     bool DeleteSnapshot();
     // The counted quantities, what older documents changed since the snapshot, what later
     // documents moved, and the result per item (and per batch of a medicine), in one
-    // transaction; the count is then finished (stage 2). False, with nothing written, when
-    // any of it fails or the count was finished meanwhile (20006).
-    bool PopulateActualStocksAndVariance();
+    // transaction; the count is then finished (stage 2). CountedOnly: the result holds the
+    // items the sheets counted only (a count of part of the store), the others keep their
+    // book stock; otherwise an item of the store no sheet counted is taken as counted 0.
+    // False, with nothing written, when any of it fails or the count was finished meanwhile
+    // (20006).
+    bool PopulateActualStocksAndVariance(bool CountedOnly = false);
+    // Deletes the count's sheets with it, each as its own delete does (inside the count's
+    // transaction).
+    bool DeleteSheets();
 
 private:
     bool FCantModify = false;
@@ -182,8 +188,13 @@ public:
     void AfterNew() override;
 
     // Works out the result tables (see TInventoryData); 20006 when the count is not at its
-    // data-entry stage, 20005 when it has no listed sheet.
-    bool FinishInventory();
+    // data-entry stage, 20005 when it has no listed sheet. CountedOnly: the items the sheets
+    // counted only.
+    bool FinishInventory(bool CountedOnly = false);
+    // The items of the store with a book stock that no sheet of the count holds: how many,
+    // and what taking them as counted 0 would write off at the store's cost (a negative
+    // stock counts against it). False when they could not be read.
+    bool UncountedItems(int &Count, Money &Value);
     bool GetInventoryAdjusted();
     // The result of a finished count, one row per item with a book stock, an expected
     // quantity or a counted one, in item code order (none before the count is finished).

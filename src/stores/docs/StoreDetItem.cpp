@@ -695,7 +695,7 @@ bool TStoreDetItem::LoadById(quint32 ItemId)
         if (FUnitPrice == 0)
             GetDefUnitPrice();
     }
-    FUnitQty = (useQR || FNature == inJewellery) ? Money::fromRaw(Money::Scale) : Money();
+    FUnitQty = (useQR || FNature == inJewellery || FProps->OnePiece()) ? Money::fromRaw(Money::Scale) : Money();
 
     if (FNature == inNote) {
         FActualQty = Money();

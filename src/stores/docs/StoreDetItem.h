@@ -94,6 +94,9 @@ public:
     void SetValues(const QString &Name, const QString &Text) override;
     void InheritedSetValues(const QString &Name, const QString &Text) { TCustomProps::SetValues(Name, Text); }
     TStoreDetItem *Owner() const { return FOwner; }
+    // Whether the line's item is a single piece, so that a line taking it starts at one (a
+    // car); the document's own rules otherwise.
+    virtual bool OnePiece() const { return false; }
 
 private:
     TStoreDetItem *FOwner;

@@ -395,7 +395,9 @@ bool TStoreDoc::CanUseField(int FieldId)
     case 9:
     case 10:
     case 11:
-    case 12: return CanUseProp(FieldId - 7);
+    case 12:
+        return CanUseProp(FieldId - 7) ||
+               (StoreHooks::FTradePropColumn && !StoreHooks::FTradePropColumn(FieldId - 7, loLatin).isEmpty());
     case 13: return CanUseExpireDate();
     case 14: return CanUseBatchNo();
     case 15: return c.StoreQty;

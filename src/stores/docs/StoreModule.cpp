@@ -28,6 +28,7 @@ TAddNewItemPopupFunc AddNewItemPopupFunc2;
 TDocBarCodePrintProc DocBarCodePrintProc2;
 TSelectExpireQtyDlg *FSelectExpireQtyDlg = nullptr;
 TCustomDetPropsFunc FCustomDetPropsClass;
+TTradePropColumnFunc FTradePropColumn;
 } // namespace StoreHooks
 
 const QString CounterFields[2] = {QStringLiteral("OutDocCounter"), QStringLiteral("InDocCounter")};

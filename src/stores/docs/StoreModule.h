@@ -63,6 +63,11 @@ extern TSelectExpireQtyDlg *FSelectExpireQtyDlg;
 // The line properties of the trade variants that keep their own (jewellery, cars).
 using TCustomDetPropsFunc = std::function<std::unique_ptr<TStoreDetProps>(TStoreDetItem *Line)>;
 extern TCustomDetPropsFunc FCustomDetPropsClass;
+// The caption of a line property column (1 to 5) that a trade shows on the lines of every
+// document, in that language; empty for a column the document type decides on (cars: the
+// first, the car's chassis number).
+using TTradePropColumnFunc = std::function<QString(int Index, TLangOption Lang)>;
+extern TTradePropColumnFunc FTradePropColumn;
 } // namespace StoreHooks
 
 // The two stor_stores counter columns: out documents, in documents.

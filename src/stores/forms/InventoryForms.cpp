@@ -650,7 +650,31 @@ void TStore_FrmDocFormInventoryNew::SubDocSaved()
 void TStore_FrmDocFormInventoryNew::BtnFinishClick()
 {
     TInventoryStoreDoc *d = InventoryDoc();
-    if (!d || !d->FinishInventory())
+    if (!d)
+        return;
+    // A count of part of the store: the items no sheet counted are named with what taking
+    // them as nothing would write off, and by default the count keeps to what was counted.
+    bool countedOnly = false;
+    int uncounted = 0;
+    Money writeOff;
+    if (d->DocId() != 0 && d->InventoryData()->InventoryStage() == isDatatEntry && d->UncountedItems(uncounted, writeOff)
+        && uncounted > 0) {
+        TCacheListBranchItem *store = d->CurrentStore();
+        const QString q =
+            FormMsg(this, QStringLiteral("NotifyInventUncounted"),
+                    "Items of the store %2 not counted: %1. Taking them as counted 0 would write off %3.\\n"
+                    "Yes: finish with the items counted only (the others keep their book stock).\\n"
+                    "No: take them as counted 0.\\nCancel: go back and count them.",
+                    "أصناف المستودع %2 التي لم تُجرد: %1. اعتبارها مجرودة بصفر يشطب منها ما قيمته %3.\\n"
+                    "نعم: إنهاء الجرد بالأصناف المجرودة فقط (يبقى لغيرها رصيده الدفتري).\\n"
+                    "لا: اعتبارها مجرودة بصفر.\\nإلغاء: العودة لجردها.")
+                .arg(QString::number(uncounted), store ? store->GetAL(FLang) : QString(), moneyText(writeOff));
+        const TMsgBoxButton answer = MsgBox(q, {msbYes, msbNo, msbCancel}, msiQuestion, QString(), msdButton1);
+        if (answer != msbYes && answer != msbNo)
+            return;
+        countedOnly = answer == msbYes;
+    }
+    if (!d->FinishInventory(countedOnly))
         return;
     // The result is shown at once: its totals and the items, each with its difference.
     Totals.Show(d);

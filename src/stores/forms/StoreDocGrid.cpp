@@ -118,6 +118,9 @@ TLangOption TItemsGridManagerSimple::GetLang() const
 
 QString TItemsGridManagerSimple::GetColCaption(int FieldIndex)
 {
+    if (FieldIndex >= 8 && FieldIndex <= 12 && StoreHooks::FTradePropColumn)
+        if (const QString trade = StoreHooks::FTradePropColumn(FieldIndex - 7, GetLang()); !trade.isEmpty())
+            return trade;
     TCacheList *names = nullptr;
     try {
         names = CacheManager().GetListByKey(206);

@@ -16,6 +16,7 @@
 
 #include "appcore/AppBaseEngine.h"
 #include "appcore/forms/FormClasses.h"
+#include "appcore/masterdata/MasterTexts.h"
 #include "controls/MsgBox.h"
 #include "controls/MyEdit.h"
 #include "controls/VirtualKeys.h"
@@ -635,6 +636,21 @@ bool TStore_FrmStores::DoDelete()
         return false;
     }
     return TFrmSingleTable::DoDelete();
+}
+
+void TStore_FrmStores::DoNotifySaved()
+{
+    if (!Box.EdtNameL->text().trimmed().isEmpty()) {
+        TFrmSingleTable::DoNotifySaved();
+        return;
+    }
+    MsgBox(masterdata::GText(QStringLiteral("MsgSaved")) + QStringLiteral("\\n")
+               + masterdata::GText(QStringLiteral("StoreNameLFallsBack"),
+                                   QStringLiteral("The store has no Latin name: the English lists and printouts show its "
+                                                  "Arabic name. Type a Latin name to give it one."),
+                                   QStringLiteral("ليس للمستودع اسم لاتيني: تُظهر القوائم والمطبوعات الإنجليزية اسمه العربي. "
+                                                  "أدخل اسماً لاتينياً ليكون له اسمه.")),
+           {msbOk}, msiInformation);
 }
 
 void TStore_FrmStores::SendAppMsg(int Code, qint64 Value)

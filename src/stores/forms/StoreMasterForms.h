@@ -159,6 +159,8 @@ public:
     void NewCode(QString &Code) override;
     bool DoNew() override;
     bool DoDelete() override;
+    // A store saved with one name only is named by it in both languages: said with "Saved".
+    void DoNotifySaved() override;
     void PutFocusAfterNew() override;
     int GetRepFldsCount() override { return 3; }
     void GetRepData(QList<TRepColumn> &Cols) override;

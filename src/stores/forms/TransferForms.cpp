@@ -7,6 +7,7 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
+#include <QScopedValueRollback>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -24,6 +25,7 @@
 #include "stores/StoreEngine.h"
 #include "stores/docs/StoreDocDetails.h"
 #include "stores/docs/StoreTrans.h"
+#include "controls/MsgBox.h"
 #include "stores/forms/StoreFormTexts.h"
 
 using namespace report;
@@ -41,8 +43,6 @@ TStore_FrmTransfare::TStore_FrmTransfare(QWidget *AOwner) : TStore_FrmDoc(AOwner
     LblOtherStore->setObjectName(QStringLiteral("LblOtherStore"));
     EdtOtherStoreCode = new TMyEdit(PanOtherStore);
     EdtOtherStoreCode->setObjectName(QStringLiteral("EdtOtherStoreCode"));
-    EdtOtherStoreCode->setReadOnly(true);
-    EdtOtherStoreCode->setFocusPolicy(Qt::NoFocus);
     EdtOtherStoreCode->setFixedWidth(80);
     EdtOtherStoreName = new TMyEdit(PanOtherStore);
     EdtOtherStoreName->setObjectName(QStringLiteral("EdtOtherStoreName"));
@@ -59,6 +59,8 @@ TStore_FrmTransfare::TStore_FrmTransfare(QWidget *AOwner) : TStore_FrmDoc(AOwner
     if (auto *back = qobject_cast<QBoxLayout *>(PanMainBack->layout()))
         back->insertWidget(0, PanOtherStore);
     connect(cmbOtherStore, &QComboBox::activated, this, [this](int) { cmbOtherStoreClick(); });
+    // Enter and Tab take a typed code as every code box does.
+    connect(EdtOtherStoreCode, &QLineEdit::editingFinished, this, [this] { OtherStoreCodeTyped(); });
 }
 
 TTransStoreDoc *TStore_FrmTransfare::TransDoc() const
@@ -113,6 +115,7 @@ void TStore_FrmTransfare::ShowOtherStore()
     TTransStoreDoc *doc = TransDoc();
     TCacheListBranchItem *store = doc ? doc->OtherStore() : nullptr;
     cmbOtherStore->setEnabled(!GetReadOnly());
+    EdtOtherStoreCode->setReadOnly(GetReadOnly());
     if (!store) {
         EdtOtherStoreCode->clear();
         EdtOtherStoreName->clear();
@@ -191,6 +194,47 @@ void TStore_FrmTransfare::cmbOtherStoreClick()
         doc->SetOtherStore(entry.StoreId);
     }
     ShowOtherStore();
+}
+
+void TStore_FrmTransfare::OtherStoreCodeTyped()
+{
+    TTransStoreDoc *doc = TransDoc();
+    if (FCodeTyping || !doc || !doc->TransData() || GetReadOnly())
+        return;
+    const QString code = EdtOtherStoreCode->text().trimmed();
+    TCacheListBranchItem *shown = doc->OtherStore();
+    // Leaving the box again (also for the box a refusal opens) takes nothing twice.
+    if (code.isEmpty() || (shown && code == shown->GetCode()))
+        return;
+    const QScopedValueRollback<bool> typing(FCodeTyping, true);
+    const auto &entries = doc->TransData()->OtherStores();
+    std::vector<int> found;
+    for (size_t i = 0; i < entries.size(); ++i)
+        if (entries[i].Code.compare(code, Qt::CaseInsensitive) == 0)
+            found.push_back(int(i));
+    if (found.size() == 1) {
+        cmbOtherStore->setCurrentIndex(found.front());
+        cmbOtherStoreClick();
+        return;
+    }
+    const QString text =
+        found.empty()
+            ? (IsTransIn() ? FormMsg(this, QStringLiteral("TransInNoStoreCode"),
+                                     "No transfer waits from a store with the code %1: pick the transfer in the list "
+                                     "beside the box.",
+                                     "لا يوجد تحويل منتظر من مستودع رقمه %1: اختر التحويل من القائمة المجاورة.")
+                           : FormMsg(this, QStringLiteral("TransOutNoStoreCode"),
+                                     "No store you may transfer to has the code %1: type the code of another store, "
+                                     "or pick it in the list beside the box.",
+                                     "لا يوجد مستودع رقمه %1 يمكن التحويل إليه: أدخل رقم مستودع آخر أو اختره من "
+                                     "القائمة المجاورة."))
+            : FormMsg(this, QStringLiteral("TransInSeveralFromStore"),
+                      "Several transfers wait from the store %1: pick the one to receive in the list beside the box.",
+                      "توجد عدة تحويلات منتظرة من المستودع %1: اختر التحويل المراد استلامه من القائمة المجاورة.");
+    ShowOtherStore();
+    MsgWarn(text.arg(code));
+    if (!found.empty())
+        cmbOtherStore->setFocus();
 }
 
 TDocOpenerClass TStore_FrmTransfare::ClassOpenerClass(const QString &FormClassName)

@@ -44,6 +44,10 @@ public:
     // The entry picked in the list: the other store of a transfer-out, the pending
     // transfer-out a transfer-in takes.
     void cmbOtherStoreClick();
+    // A store code typed into the code box and left with Enter or Tab: the list's entry of
+    // that store is taken as a pick (a transfer-in takes the one transfer pending from it);
+    // a code no entry has is refused in words and the box shows the store it had.
+    void OtherStoreCodeTyped();
 
     static TDocOpenerClass ClassOpenerClass(const QString &FormClassName);
     TDocOpenerClass GetOpenerClass() const override { return ClassOpenerClass(FormClassNameOf(this)); }
@@ -54,6 +58,9 @@ protected:
     void FillOtherStores();
     void ShowOtherStore();
     void SetOwnTexts();
+
+private:
+    bool FCodeTyping = false;
 };
 
 class TStore_FrmDocTransOut : public TStore_FrmTransfare

@@ -1065,10 +1065,13 @@ void TSale_FormBasePOS::OnDocLoad()
 void TSale_FormBasePOS::LangChanged()
 {
     TSale_FormPOS::LangChanged();
-    // The customer's name in the new language.
+    // The customer's and the cashier's names in the new language.
     TDocSalesData *sd = FModule ? GetDocSalesData() : nullptr;
     if (sd && EdtOwnerName && !EdtOwnerName->hasFocus())
         EdtOwnerName->setEditText(sd->GetCustName());
+    if (sd && EdtMan)
+        if (TCacheSalesMan *man = sd->Man())
+            EdtMan->setText(man->GetAL(FLang));
 }
 
 void TSale_FormBasePOS::DoFunctionKey(int Key)

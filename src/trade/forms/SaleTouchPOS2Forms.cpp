@@ -12,6 +12,7 @@
 #include "appcore/mainwin/NeighbourServices.h"
 #include "controls/GfxControls.h"
 #include "controls/MyEdit.h"
+#include "controls/NumBad.h"
 #include "controls/grid/VStringGrid.h"
 #include "documents/BaseModule.h"
 #include "documents/CacheLists.h"
@@ -39,7 +40,7 @@ constexpr quint32 Touch2SlotFree = 0xD5;
 
 QToolButton *touch2PageButton(QWidget *Panel, const QString &Text, int Tag)
 {
-    auto *b = new QToolButton(Panel);
+    auto *b = new TTouchNameButton(Panel);
     b->setText(Text);
     b->setProperty("Tag", Tag);
     b->setFocusPolicy(Qt::NoFocus);
@@ -63,20 +64,8 @@ TTouchButtonsDim &TouchButtonsDim()
 
 TSale_FrmPOSTouch2::TSale_FrmPOSTouch2(QWidget *AOwner) : TSale_FrmPOSTouchKeys(AOwner)
 {
-    // What this window does not use of the keyboard window's controls.
-    for (QWidget *w : std::initializer_list<QWidget *>{EdtOwnerCode, BtnRoundup, EdtTruncDiscount, LblTruncDiscount,
-                                                       btnSuspend, BtnF7, BtnF8})
-        w->hide();
-    for (QToolButton *b : btnRetrive)
-        b->hide();
-    btnF4->setObjectName(QStringLiteral("BtnF4"));
-    btnF4->setText(QStringLiteral("Cash+Rem."));
-    btnF5->setObjectName(QStringLiteral("BtnF5"));
     btnF5->setText(QStringLiteral("Cash"));
-    btnF6->setObjectName(QStringLiteral("BtnF6"));
     btnF6->setText(QStringLiteral("Net"));
-    for (QToolButton *b : {btnF4, btnF5, btnF6})
-        b->setMinimumHeight(50);
 
     // The category and item panels, one above the other.
     spl1 = new QSplitter(Qt::Vertical, PanMainBack);
@@ -94,10 +83,10 @@ TSale_FrmPOSTouch2::TSale_FrmPOSTouch2(QWidget *AOwner) : TSale_FrmPOSTouchKeys(
     spl1->addWidget(PanItems_X);
     spl1->setStretchFactor(0, 2);
     spl1->setStretchFactor(1, 3);
-    spl1->setMinimumWidth(360);
+    spl1->setMinimumWidth(220);
     spl1->setChildrenCollapsible(false);
-    PanCats->setMinimumHeight(120);
-    PanItems_X->setMinimumHeight(160);
+    PanCats->setMinimumHeight(80);
+    PanItems_X->setMinimumHeight(120);
     // A panel that changes its size shows its page again in the new cells.
     PanCats->installEventFilter(this);
     PanItems->installEventFilter(this);
@@ -116,10 +105,11 @@ TSale_FrmPOSTouch2::TSale_FrmPOSTouch2(QWidget *AOwner) : TSale_FrmPOSTouchKeys(
         hmid->insertWidget(0, spl1, 1);
     }
 
-    // The line keys beside the lines.
+    // The line keys beside the lines, two to a row: the window must leave the keys a sale
+    // ends with on a screen of 768 rows.
     PanTopHalf = new QWidget(PanGridItems->parentWidget());
     PanTopHalf->setObjectName(QStringLiteral("PanTopHalf"));
-    auto *lk = new QVBoxLayout(PanTopHalf);
+    auto *lk = new QGridLayout(PanTopHalf);
     lk->setContentsMargins(2, 0, 2, 0);
     EdtNo = new TMyEdit(PanTopHalf);
     EdtNo->setObjectName(QStringLiteral("EdtNo"));
@@ -130,7 +120,6 @@ TSale_FrmPOSTouch2::TSale_FrmPOSTouch2(QWidget *AOwner) : TSale_FrmPOSTouchKeys(
         e->setFocusPolicy(Qt::NoFocus);
         e->setAlignment(Qt::AlignCenter);
         e->setMaximumWidth(90);
-        lk->addWidget(e);
     }
     BtnDelRow = TouchButton(PanTopHalf, QStringLiteral("BtnDelRow"), QStringLiteral("حذف سطر"));
     LblQtyMinus = TouchButton(PanTopHalf, QStringLiteral("LblQtyMinus"), QStringLiteral("-"));
@@ -141,11 +130,19 @@ TSale_FrmPOSTouch2::TSale_FrmPOSTouch2(QWidget *AOwner) : TSale_FrmPOSTouchKeys(
     BtnListItemsPgUp->setProperty("Tag", -1);
     BtnListItemsPgDn = TouchButton(PanTopHalf, QStringLiteral("BtnListItemsPgDn"), QStringLiteral("\u25BC"));
     BtnListItemsPgDn->setProperty("Tag", 1);
-    for (QToolButton *b : {BtnDelRow, LblQtyMinus, LblQtyPlus, LblQtyMore, btnPrice, BtnListItemsPgUp, BtnListItemsPgDn}) {
+    lk->addWidget(EdtNo, 0, 0);
+    lk->addWidget(EdtQtyTotal, 0, 1);
+    lk->addWidget(LblQtyMinus, 1, 0);
+    lk->addWidget(LblQtyPlus, 1, 1);
+    lk->addWidget(LblQtyMore, 2, 0);
+    lk->addWidget(btnPrice, 2, 1);
+    lk->addWidget(BtnListItemsPgUp, 3, 0);
+    lk->addWidget(BtnListItemsPgDn, 3, 1);
+    lk->addWidget(BtnDelRow, 4, 0, 1, 2);
+    for (QToolButton *b : {LblQtyMinus, LblQtyPlus, LblQtyMore, btnPrice, BtnListItemsPgUp, BtnListItemsPgDn})
         b->setMaximumWidth(90);
-        lk->addWidget(b);
-    }
-    lk->addStretch(1);
+    BtnDelRow->setMaximumWidth(184);
+    lk->setRowStretch(5, 1);
     if (auto *hmid = qobject_cast<QBoxLayout *>(PanGridItems->parentWidget()->layout()))
         hmid->insertWidget(hmid->indexOf(PanGridItems) + 1, PanTopHalf);
 
@@ -168,8 +165,14 @@ TSale_FrmPOSTouch2::TSale_FrmPOSTouch2(QWidget *AOwner) : TSale_FrmPOSTouchKeys(
     kl->addWidget(btnTogal);
     GrpItemsHolder = new QWidget(keys);
     GrpItemsHolder->setObjectName(QStringLiteral("GrpItemsHolder"));
-    GrpItemsHolder->setLayout(MakeKeypad(GrpItemsHolder, 36));
-    GrpItemsHolder->layout()->setContentsMargins(0, 0, 0, 0);
+    // The keypad and, beside it, the amount due shown large.
+    auto *holder = new QHBoxLayout(GrpItemsHolder);
+    holder->setContentsMargins(0, 0, 0, 0);
+    TKeysPanel *pad = MakeKeypad(GrpItemsHolder, 36);
+    pad->setMaximumWidth(340);
+    holder->addWidget(pad, 1);
+    LblCustomerDue->setParent(GrpItemsHolder);
+    holder->addWidget(LblCustomerDue, 1);
     kl->addWidget(GrpItemsHolder, 1);
     if (auto *back = qobject_cast<QBoxLayout *>(PanMainBack->layout()))
         back->insertWidget(back->indexOf(PanButtons), keys);
@@ -220,7 +223,7 @@ void TSale_FrmPOSTouch2::MyCreate()
 
 int TSale_FrmPOSTouch2::KeyHeight() const
 {
-    const QToolButton *k = Keypad[6];
+    const QToolButton *k = KeypadKey('1');
     return k ? qMax(k->height(), k->minimumHeight()) : 36;
 }
 
@@ -233,14 +236,38 @@ void TSale_FrmPOSTouch2::InitializeWorkControls()
     if (LstCats && LstCats->Count() == 0)
         LstCats->Load();
     GridItems->SetDefaultRowHeight(35);
+    SetPageGlyphs();
+    CreateCatButtons(0);
+    BuildFlagsMenu(LblRetrive[0]->sizeHint().height());
+    FWorkControlsReady = true;
+}
+
+void TSale_FrmPOSTouch2::SetPageGlyphs()
+{
     SetKeyGlyphs();
     const bool rtl = FLang == loArabic;
     BtnPrevCat->setText(rtl ? QStringLiteral("\u25B6") : QStringLiteral("\u25C0"));
     BtnNexCat->setText(rtl ? QStringLiteral("\u25C0") : QStringLiteral("\u25B6"));
     BtnPrevItem->setText(BtnPrevCat->text());
     BtnNexItem->setText(BtnNexCat->text());
-    CreateCatButtons(0);
+}
+
+void TSale_FrmPOSTouch2::LangChanged()
+{
+    TSale_FrmPOSTouchKeys::LangChanged();
+    if (!FWorkControlsReady)
+        return;
+    // Every key in the new language: the arrows, the names of the categories and of the
+    // items on their pages (from the same first entries), the flags.
+    SetPageGlyphs();
+    if (FCatId != 0) {
+        const int first = ItemsLastIndex;
+        LoadCatItems(FCatId);
+        ItemsLastIndex = first;
+    }
+    RebuildPages();
     BuildFlagsMenu(LblRetrive[0]->sizeHint().height());
+    BtnFlags->setText(FlagCaption());
 }
 
 void TSale_FrmPOSTouch2::CalcButtonsDim()
@@ -395,6 +422,7 @@ void TSale_FrmPOSTouch2::LoadCatItems(quint32 CatId)
 
 void TSale_FrmPOSTouch2::CatButtonClick(quint32 CatId)
 {
+    FCatId = CatId;
     LoadCatItems(CatId);
     CreateItemsButtons(0);
 }

@@ -91,6 +91,12 @@ protected:
     void LoadCatItems(quint32 CatId);
     // The height of one keypad key, the least height of a button.
     int KeyHeight() const;
+    // The arrows of the pages and of the documents, pointing the way the window reads.
+    void SetPageGlyphs();
+    void LangChanged() override;
+
+    quint32 FCatId = 0; // the category whose items are listed
+    bool FWorkControlsReady = false;
 };
 
 // The second touch window with its managers: the number of lines, the total quantity and the

@@ -13,11 +13,14 @@
 #include <QFontMetrics>
 #include <QScreen>
 #include <QStandardItemModel>
+#include <QStyleOptionToolButton>
+#include <QStylePainter>
 #include <QToolButton>
 
 #include "appcore/mainwin/NeighbourServices.h"
 #include "controls/GfxControls.h"
 #include "controls/MyEdit.h"
+#include "controls/NumBad.h"
 #include "controls/grid/VStringGrid.h"
 #include "documents/BaseModule.h"
 #include "documents/Doc.h"
@@ -57,19 +60,83 @@ QImage rowSkin(bool Selected)
     return img;
 }
 
-// The text in the rectangle (1 pixel in from every side), wrapped and centred vertically.
-void drawTextCenterVert(QPainter *P, QRect R, const QString &Text, int Alignment, bool Rtl)
+// Where a cell's text goes: moved a pixel right and down, two pixels in from every side.
+QRect textBox(QRect R)
 {
     R.translate(1, 1);
-    R.adjust(2, 2, -2, -2);
-    const Qt::Alignment h = Alignment == 1 ? Qt::AlignLeft : Alignment == 2 ? Qt::AlignHCenter : Qt::AlignRight;
-    P->save();
-    P->setLayoutDirection(Rtl ? Qt::RightToLeft : Qt::LeftToRight);
-    P->drawText(R, int(h | Qt::AlignVCenter | Qt::TextWordWrap), Text);
-    P->restore();
+    return R.adjusted(2, 2, -2, -2);
+}
+
+// A font of that size in points, or in pixels for a font given in pixels.
+QFont withSize(QFont F, int Size, bool Points)
+{
+    if (Points)
+        F.setPointSize(Size);
+    else
+        F.setPixelSize(Size);
+    return F;
 }
 
 } // namespace
+
+// ---------------------------------------------------------------- names that fit
+
+bool TouchTextFits(const QFont &Font, const QString &Text, const QSize &Box)
+{
+    const QRect need = QFontMetrics(Font).boundingRect(QRect(QPoint(0, 0), Box), Qt::TextWordWrap, Text);
+    return need.width() <= Box.width() && need.height() <= Box.height();
+}
+
+QFont FitTouchText(const QFont &Base, const QString &Text, const QSize &Box)
+{
+    const bool points = Base.pointSize() > 0;
+    const int size = points ? Base.pointSize() : Base.pixelSize();
+    // Six points (eight pixels) is the least a cashier reads at arm's length.
+    const int least = qMin(size, points ? 6 : 8);
+    for (int s = size; s >= least; --s) {
+        const QFont f = withSize(Base, s, points);
+        if (TouchTextFits(f, Text, Box))
+            return f;
+    }
+    return withSize(Base, least, points);
+}
+
+void DrawTouchText(QPainter *P, const QRect &Box, const QString &Text, Qt::Alignment Align, bool Rtl)
+{
+    if (Text.isEmpty() || Box.isEmpty())
+        return;
+    P->save();
+    P->setLayoutDirection(Rtl ? Qt::RightToLeft : Qt::LeftToRight);
+    const QFont f = FitTouchText(P->font(), Text, Box.size());
+    P->setFont(f);
+    // What still does not fit at the least size breaks inside its words and loses its end,
+    // never its start (the text is clipped to its box).
+    int flags = int(Align) | Qt::TextWordWrap;
+    if (!TouchTextFits(f, Text, Box.size()))
+        flags = int((Align & ~Qt::AlignHorizontal_Mask) | Qt::AlignLeading | Qt::AlignTop) | Qt::TextWrapAnywhere;
+    P->drawText(Box, flags, Text);
+    P->restore();
+}
+
+TTouchNameButton::TTouchNameButton(QWidget *Parent) : QToolButton(Parent) {}
+
+void TTouchNameButton::paintEvent(QPaintEvent *)
+{
+    QStylePainter p(this);
+    QStyleOptionToolButton opt;
+    initStyleOption(&opt);
+    const QString text = opt.text;
+    opt.text.clear();
+    p.drawComplexControl(QStyle::CC_ToolButton, opt);
+    p.setPen(palette().color(isEnabled() ? QPalette::Active : QPalette::Disabled, QPalette::ButtonText));
+    DrawTouchText(&p, TextBox(), text, Qt::AlignCenter, layoutDirection() == Qt::RightToLeft);
+}
+
+QRect TTouchNameButton::TextBox() const
+{
+    // Inside the key's bevel.
+    return rect().adjusted(3, 2, -3, -2);
+}
 
 // ---------------------------------------------------------------- the rows
 
@@ -99,7 +166,26 @@ const QImage &TTouchRowDelegate::Background(bool Selected, const QSize &Size) co
 
 QSize TTouchRowDelegate::sizeHint(const QStyleOptionViewItem &Opt, const QModelIndex &Index) const
 {
-    return {QStyledItemDelegate::sizeHint(Opt, Index).width(), RowHeight};
+    Q_UNUSED(Opt);
+    Q_UNUSED(Index);
+    // As wide as the list shows (its rows take the whole width): a row sized to its whole
+    // text would scroll its price out of sight.
+    return {1, RowHeight};
+}
+
+QFont TTouchRowDelegate::RowFont(bool Items)
+{
+    QFont f(Items ? QStringLiteral("Arabic Transparent") : QStringLiteral("Tahoma"), Items ? 12 : 10);
+    f.setBold(true);
+    return f;
+}
+
+QRect TTouchRowDelegate::NameBox(const QRect &Row)
+{
+    // A fifth of the row on either side holds the code and the price, the name the rest; each
+    // text stands a pixel in from its cell.
+    const int h = Row.width() / 5;
+    return textBox(QRect(Row.left() + h + 1, Row.top(), Row.width() - 2 * (h + 1), Row.height()));
 }
 
 void TTouchRowDelegate::paint(QPainter *P, const QStyleOptionViewItem &Opt, const QModelIndex &Index) const
@@ -109,16 +195,11 @@ void TTouchRowDelegate::paint(QPainter *P, const QStyleOptionViewItem &Opt, cons
     P->drawImage(Opt.rect.topLeft(), Background(selected, Opt.rect.size()));
     const QString text = Index.data(Qt::DisplayRole).toString();
     const bool rtl = FLang == loArabic;
+    P->setFont(RowFont(FItems));
     if (!FItems) {
-        QFont f(QStringLiteral("Tahoma"), 10);
-        f.setBold(true);
-        P->setFont(f);
         P->setPen(selected ? QColor(Qt::white) : ColorFromWinColor(0x800000));
-        drawTextCenterVert(P, Opt.rect, text, 2, rtl);
+        DrawTouchText(P, textBox(Opt.rect), text, Qt::AlignCenter, rtl);
     } else {
-        QFont f(QStringLiteral("Arabic Transparent"), 12);
-        f.setBold(true);
-        P->setFont(f);
         P->setPen(ColorFromWinColor(selected ? 0x600054 : 0x29282A));
         QString code, name, price;
         SplitItemText(text, code, name, price);
@@ -128,25 +209,36 @@ void TTouchRowDelegate::paint(QPainter *P, const QStyleOptionViewItem &Opt, cons
             price = FDocHelper->MoneyFmt(FDocHelper->Decimals(), m);
         const QRect r = Opt.rect;
         const int h = r.width() / 5;
-        const QRect left(r.left(), r.top(), h, r.height());
-        const QRect right(r.right() - h + 1, r.top(), h, r.height());
-        const QRect middle(r.left() + h + 1, r.top(), r.width() - 2 * (h + 1), r.height());
-        if (rtl) {
-            drawTextCenterVert(P, right, code, 2, rtl);
-            drawTextCenterVert(P, middle, name, 3, rtl);
-            drawTextCenterVert(P, left, price, 3, rtl);
-        } else {
-            drawTextCenterVert(P, left, code, 2, rtl);
-            drawTextCenterVert(P, middle, name, 1, rtl);
-            drawTextCenterVert(P, right, price, 3, rtl);
-        }
+        const QRect left = textBox(QRect(r.left(), r.top(), h, r.height()));
+        const QRect right = textBox(QRect(r.right() - h + 1, r.top(), h, r.height()));
+        const Qt::Alignment v = Qt::AlignVCenter;
+        DrawTouchText(P, rtl ? right : left, code, Qt::AlignHCenter | v, rtl);
+        DrawTouchText(P, NameBox(r), name, (rtl ? Qt::AlignRight : Qt::AlignLeft) | v, rtl);
+        DrawTouchText(P, rtl ? left : right, price, Qt::AlignRight | v, rtl);
     }
     P->restore();
 }
 
 // ---------------------------------------------------------------- the keys both windows share
 
-TSale_FrmPOSTouchKeys::TSale_FrmPOSTouchKeys(QWidget *AOwner) : TSale_FormBasePOS(AOwner) {}
+TSale_FrmPOSTouchKeys::TSale_FrmPOSTouchKeys(QWidget *AOwner) : TSale_FormBasePOS(AOwner)
+{
+    // What the touch windows do not use of the keyboard window's controls.
+    for (QWidget *w : std::initializer_list<QWidget *>{EdtOwnerCode, BtnRoundup, EdtTruncDiscount, LblTruncDiscount,
+                                                       btnSuspend, BtnF8})
+        w->hide();
+    for (QToolButton *b : btnRetrive)
+        b->hide();
+    // The payment keys keep their roles under the touch windows' names; the preview key shows
+    // the invoice as it will print.
+    btnF4->setObjectName(QStringLiteral("BtnF4"));
+    btnF4->setText(QStringLiteral("Cash+Rem."));
+    btnF5->setObjectName(QStringLiteral("BtnF5"));
+    btnF6->setObjectName(QStringLiteral("BtnF6"));
+    BtnF7->setText(QStringLiteral("Preview"));
+    for (QToolButton *b : {btnF4, btnF5, btnF6, BtnF7})
+        b->setMinimumHeight(50);
+}
 
 void TSale_FrmPOSTouchKeys::DoMyInitialize(quint32 &AModuleId, quint32 &AFormId, TLangOption &ADesignLang)
 {
@@ -174,32 +266,48 @@ QToolButton *TSale_FrmPOSTouchKeys::TouchButton(QWidget *Parent, const QString &
 }
 
 
-QGridLayout *TSale_FrmPOSTouchKeys::MakeKeypad(QWidget *Parent, int KeyHeight)
+TKeysPanel *TSale_FrmPOSTouchKeys::MakeKeypad(QWidget *Parent, int KeyHeight)
 {
-    auto *pad = new QGridLayout;
-    static const std::array<std::pair<const char *, int>, 13> padKeys{{{"BtnNumeric7", 55},
-                                                                      {"BtnNumeric8", 56},
-                                                                      {"BtnNumeric9", 57},
-                                                                      {"BtnNumeric4", 52},
-                                                                      {"BtnNumeric5", 53},
-                                                                      {"BtnNumeric6", 54},
-                                                                      {"BtnNumeric1", 49},
-                                                                      {"BtnNumeric2", 50},
-                                                                      {"BtnNumeric3", 51},
-                                                                      {"BtnNumeric0", 48},
-                                                                      {"BtnNumericDot", 46},
-                                                                      {"BtnBackSpace", 8},
-                                                                      {"BtnReturn", 13}}};
-    for (size_t i = 0; i < padKeys.size(); ++i) {
-        const int tag = padKeys[i].second;
-        const QString text = tag >= 46 ? QString(QChar(tag)) : QString();
-        QToolButton *b = TouchButton(Parent, QString::fromLatin1(padKeys[i].first), text, KeyHeight);
-        b->setProperty("Tag", tag);
+    // Four rows: the digits as on a keyboard's pad, back and clear beside them, the check key
+    // two rows high.
+    auto *panel = new TKeysPanel(Parent);
+    panel->setObjectName(QStringLiteral("PanKeypad"));
+    // Digits read left to right whatever the window's language, as on every keypad.
+    panel->setLayoutDirection(Qt::LeftToRight);
+    auto *pad = new QGridLayout(panel);
+    pad->setContentsMargins(0, 0, 0, 0);
+    static const struct
+    {
+        const char *Name;
+        int Tag, Row, Col, RowSpan, ColSpan;
+    } padKeys[] = {{"BtnNumeric7", 55, 0, 0, 1, 1},    {"BtnNumeric8", 56, 0, 1, 1, 1},
+                   {"BtnNumeric9", 57, 0, 2, 1, 1},    {"BtnBackSpace", 8, 0, 3, 1, 1},
+                   {"BtnNumeric4", 52, 1, 0, 1, 1},    {"BtnNumeric5", 53, 1, 1, 1, 1},
+                   {"BtnNumeric6", 54, 1, 2, 1, 1},    {"BtnNumericClear", 12, 1, 3, 1, 1},
+                   {"BtnNumeric1", 49, 2, 0, 1, 1},    {"BtnNumeric2", 50, 2, 1, 1, 1},
+                   {"BtnNumeric3", 51, 2, 2, 1, 1},    {"BtnReturn", 13, 2, 3, 2, 1},
+                   {"BtnNumeric0", 48, 3, 0, 1, 2},    {"BtnNumericDot", 46, 3, 2, 1, 1}};
+    static_assert(std::size(padKeys) == std::tuple_size_v<decltype(Keypad)>);
+    for (size_t i = 0; i < std::size(padKeys); ++i) {
+        const auto &k = padKeys[i];
+        const QString text = k.Tag >= 46 ? QString(QChar(k.Tag)) : k.Tag == 12 ? QStringLiteral("C") : QString();
+        QToolButton *b = TouchButton(panel, QString::fromLatin1(k.Name), text, KeyHeight);
+        b->setProperty("Tag", k.Tag);
+        if (k.RowSpan > 1)
+            b->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
         Keypad[i] = b;
-        pad->addWidget(b, int(i) / 3, int(i) % 3, 1, i == 12 ? 2 : 1);
+        pad->addWidget(b, k.Row, k.Col, k.RowSpan, k.ColSpan);
         connect(b, &QToolButton::clicked, this, [this, b] { GfxButtonClick(b); });
     }
-    return pad;
+    return panel;
+}
+
+QToolButton *TSale_FrmPOSTouchKeys::KeypadKey(int Tag) const
+{
+    for (QToolButton *b : Keypad)
+        if (b && b->property("Tag").toInt() == Tag)
+            return b;
+    return nullptr;
 }
 
 void TSale_FrmPOSTouchKeys::MakeDocKeys(QWidget *Parent, QBoxLayout *Into)
@@ -294,6 +402,10 @@ void TSale_FrmPOSTouchKeys::GfxButtonClick(QToolButton *Button)
         text = QStringLiteral(".");
     } else if (tag == 8) {
         key = Qt::Key_Backspace;
+    } else if (tag == 12) {
+        // The clear key: character 12, which the program's edits take as "empty the field".
+        key = Qt::Key_Clear;
+        text = QString(QChar(12));
     } else if (tag == 13) {
         key = Qt::Key_Return;
     } else {
@@ -340,21 +452,8 @@ void TSale_FrmPOSTouchKeys::MnuFlagsItemClick(quint32 FlagId, const QString &Cap
 
 TSale_FrmPOSTouch1::TSale_FrmPOSTouch1(QWidget *AOwner) : TSale_FrmPOSTouchKeys(AOwner)
 {
-    // What the touch window does not use of the keyboard window's controls.
-    for (QWidget *w : std::initializer_list<QWidget *>{EdtOwnerCode, BtnRoundup, EdtTruncDiscount, LblTruncDiscount,
-                                                       btnSuspend, BtnF7, BtnF8})
-        w->hide();
-    for (QToolButton *b : btnRetrive)
-        b->hide();
-    // The payment keys keep their roles under the touch window's names.
-    btnF4->setObjectName(QStringLiteral("BtnF4"));
-    btnF4->setText(QStringLiteral("Cash+Rem."));
-    btnF5->setObjectName(QStringLiteral("BtnF5"));
     btnF5->setText(QStringLiteral("Cash+Save"));
-    btnF6->setObjectName(QStringLiteral("BtnF6"));
     btnF6->setText(QStringLiteral("Net. + Save"));
-    for (QToolButton *b : {btnF4, btnF5, btnF6})
-        b->setMinimumHeight(50);
 
     // The two lists beside the lines.
     auto *lists = new QWidget(PanMainBack);
@@ -370,6 +469,7 @@ TSale_FrmPOSTouch1::TSale_FrmPOSTouch1(QWidget *AOwner) : TSale_FrmPOSTouchKeys(
         v->setSelectionMode(QAbstractItemView::SingleSelection);
         v->setUniformItemSizes(true);
         v->setFocusPolicy(Qt::NoFocus);
+        v->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
         return v;
     };
     LstCats = makeList(QStringLiteral("LstCats"), CatsModel);
@@ -415,8 +515,7 @@ TSale_FrmPOSTouch1::TSale_FrmPOSTouch1(QWidget *AOwner) : TSale_FrmPOSTouchKeys(
     BtnDelRow = TouchButton(keys, QStringLiteral("BtnDelRow"), QStringLiteral("حذف سطر"));
     for (QWidget *w : std::initializer_list<QWidget *>{LblQtyMinus, LblQtyToAdd, LblQtyPlus, LblAddItem, BtnDelRow})
         kl->addWidget(w);
-    QGridLayout *pad = MakeKeypad(keys, 36);
-    kl->addLayout(pad);
+    kl->addWidget(MakeKeypad(keys, 36));
     LblSuspend = TouchButton(keys, QStringLiteral("LblSuspend"), QStringLiteral("تعليق"));
     kl->addWidget(LblSuspend);
     for (int i = 0; i < MaxHeld; ++i) {
@@ -448,10 +547,53 @@ TSale_FrmPOSTouch1::TSale_FrmPOSTouch1(QWidget *AOwner) : TSale_FrmPOSTouchKeys(
     connect(LblSuspend, &QToolButton::clicked, this, [this] { LblSuspendClick(); });
     EdtPaidCash->OnChange = [this](QObject *) { EdtPaidChange(); };
     EdtPaidNet->OnChange = [this](QObject *) { EdtPaidChange(); };
+    PanGridItems->parentWidget()->installEventFilter(this);
     SetQtyToAdd(1);
 }
 
 TSale_FrmPOSTouch1::~TSale_FrmPOSTouch1() = default;
+
+void TSale_FrmPOSTouch1::PlaceAmountDue()
+{
+    QWidget *middle = PanGridItems->parentWidget();
+    auto *lines = qobject_cast<QBoxLayout *>(PanGridItems->layout());
+    auto *money = qobject_cast<QBoxLayout *>(PanMoney->layout());
+    if (!middle || !lines || !money)
+        return;
+    if (FDueHeight == 0)
+        FDueHeight = qMax(LblCustomerDue->maximumHeight() < QWIDGETSIZE_MAX ? LblCustomerDue->maximumHeight() : 0,
+                          QFontMetrics(LblCustomerDue->font()).height() + 8);
+    // Under the lines when the till is narrow, or too low to hold it above the money: there it
+    // would push the keys the sale ends with below the screen (a screen of 768 rows). Above
+    // the money it gives way when the till is low, so that the till's least height never
+    // counts it and the room the middle of the till has shows where it fits.
+    const bool inMoney = LblCustomerDue->parentWidget() == PanMoney;
+    if (inMoney)
+        MakeAmountDueGiveWay();
+    const int moneyAlone = PanMoney->minimumSizeHint().height() - (inMoney ? money->spacing() : 0);
+    const bool under = width() < 1150 || middle->height() < moneyAlone + money->spacing() + FDueHeight;
+    if (under == !inMoney)
+        return;
+    LblCustomerDue->setParent(under ? PanGridItems : PanMoney);
+    if (under) {
+        LblCustomerDue->setFixedHeight(FDueHeight + 2);
+        lines->addWidget(LblCustomerDue);
+    } else {
+        money->insertWidget(0, LblCustomerDue);
+        MakeAmountDueGiveWay();
+    }
+    LblCustomerDue->show();
+}
+
+void TSale_FrmPOSTouch1::MakeAmountDueGiveWay()
+{
+    LblCustomerDue->setMinimumHeight(0);
+    LblCustomerDue->setMaximumHeight(FDueHeight);
+    LblCustomerDue->setSizePolicy(LblCustomerDue->sizePolicy().horizontalPolicy(), QSizePolicy::Preferred);
+    // It takes the room above the money before the space below the edits does.
+    if (auto *money = qobject_cast<QBoxLayout *>(PanMoney->layout()))
+        money->setStretchFactor(LblCustomerDue, 100);
+}
 
 void TSale_FrmPOSTouch1::MyCreate()
 {
@@ -466,8 +608,21 @@ void TSale_FrmPOSTouch1::InitializeWorkControls()
     if (ButtonsPanel)
         ButtonsPanel->hide();
     GridItems->SetDefaultRowHeight(TTouchRowDelegate::RowHeight);
-    LstCats->setItemDelegate(new TTouchRowDelegate(LstCats, false, FLang));
-    LstCatItems->setItemDelegate(new TTouchRowDelegate(LstCatItems, true, FLang));
+    FillLists();
+    BuildTouchControls();
+    BuildFlagsMenu(LblRetrive[0]->sizeHint().height());
+    FWorkControlsReady = true;
+}
+
+void TSale_FrmPOSTouch1::FillLists()
+{
+    // The rows are drawn for the window's language (which side the code and the price go).
+    for (QListView *l : {LstCats, LstCatItems}) {
+        QAbstractItemDelegate *old = l->itemDelegate();
+        l->setItemDelegate(new TTouchRowDelegate(l, l == LstCatItems, FLang));
+        delete old;
+    }
+    const int catRow = LstCats->currentIndex().row(), itemRow = LstCatItems->currentIndex().row();
     CatsModel->clear();
     if (TCacheListItmCats *cats = ItemCatsList()) {
         if (cats->Count() == 0)
@@ -479,8 +634,26 @@ void TSale_FrmPOSTouch1::InitializeWorkControls()
             CatsModel->appendRow(row);
         }
     }
+    if (catRow >= 0 && catRow < CatsModel->rowCount())
+        LstCats->setCurrentIndex(CatsModel->index(catRow, 0));
+    if (LastItemCat != 0) {
+        LoadCatItems(LastItemCat);
+        if (itemRow >= 0 && itemRow < CatItemsModel->rowCount())
+            LstCatItems->setCurrentIndex(CatItemsModel->index(itemRow, 0));
+    }
+}
+
+void TSale_FrmPOSTouch1::LangChanged()
+{
+    TSale_FrmPOSTouchKeys::LangChanged();
+    if (!FWorkControlsReady)
+        return;
+    // Every key and row in the new language: the names of the categories and items, the
+    // arrows, the flags.
+    FillLists();
     BuildTouchControls();
     BuildFlagsMenu(LblRetrive[0]->sizeHint().height());
+    BtnFlags->setText(FlagCaption());
 }
 
 void TSale_FrmPOSTouch1::BuildTouchControls()
@@ -676,6 +849,17 @@ void TSale_FrmPOSTouch1::EdtPaidChange()
 
 bool TSale_FrmPOSTouch1::eventFilter(QObject *Watched, QEvent *Event)
 {
+    // The amount due finds its place once the layouts have settled after a change of size.
+    if (Event->type() == QEvent::Resize && Watched == PanGridItems->parentWidget() && !FPlacePending) {
+        FPlacePending = true;
+        QMetaObject::invokeMethod(
+            this,
+            [this] {
+                FPlacePending = false;
+                PlaceAmountDue();
+            },
+            Qt::QueuedConnection);
+    }
     if (Watched == EdtPaidCash || Watched == EdtPaidNet) {
         auto *edit = static_cast<TMyFloatEdit *>(Watched);
         switch (Event->type()) {
@@ -728,16 +912,7 @@ void TSale_FormBaseTouchPOS1::ReArrangeControls()
     TSale_FrmPOSTouch1::ReArrangeControls();
     EdtOwnerName->setEnabled(true);
     EdtOwnerCode->hide();
-    // On a narrow screen the amount due goes under the lines, where it stays in sight.
-    QScreen *s = screen();
-    auto *lines = qobject_cast<QBoxLayout *>(PanGridItems->layout());
-    if (s && s->geometry().width() < 1150 && lines && LblCustomerDue->parentWidget() != PanGridItems) {
-        LblCustomerDue->setParent(PanGridItems);
-        const int h = qMax(LblCustomerDue->height(), QFontMetrics(LblCustomerDue->font()).height() + 8);
-        LblCustomerDue->setFixedHeight(h + 2);
-        lines->addWidget(LblCustomerDue);
-        LblCustomerDue->show();
-    }
+    PlaceAmountDue();
 }
 
 void TSale_FormBaseTouchPOS1::FormActivate()

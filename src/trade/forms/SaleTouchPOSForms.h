@@ -8,6 +8,7 @@
 #include <QImage>
 #include <QPoint>
 #include <QStyledItemDelegate>
+#include <QToolButton>
 #include <array>
 
 #include "trade/forms/SalePOSForms.h"
@@ -17,6 +18,30 @@ class QGridLayout;
 class QListView;
 class QMenu;
 class QStandardItemModel;
+class TKeysPanel;
+
+// Names on touch keys and rows: a name is wrapped at its word ends and, where it still does
+// not fit, drawn smaller, a point at a time, down to six points; it never runs over its
+// neighbours nor loses its start.
+// Whether Text, wrapped at word ends, fits Box in that font.
+bool TouchTextFits(const QFont &Font, const QString &Text, const QSize &Box);
+// The font, from Base down, at which Text fits Box (the least size when none does).
+QFont FitTouchText(const QFont &Base, const QString &Text, const QSize &Box);
+// Draws Text in Box with the painter's font made to fit.
+void DrawTouchText(QPainter *P, const QRect &Box, const QString &Text, Qt::Alignment Align, bool Rtl);
+
+// A touch key that shows a name (a category's, an item's) fitted to the key.
+class TTouchNameButton : public QToolButton
+{
+    Q_OBJECT
+public:
+    explicit TTouchNameButton(QWidget *Parent);
+    // Where the name is drawn.
+    QRect TextBox() const;
+
+protected:
+    void paintEvent(QPaintEvent *) override;
+};
 
 // Paints the rows of a touch list over a skin picture stretched by its nine parts (corners
 // kept), one picture for a normal row and one for a selected row; each is resized only when
@@ -33,6 +58,10 @@ public:
     static void SplitItemText(const QString &Text, QString &Code, QString &Name, QString &Price);
 
     static constexpr int RowHeight = 50;
+    // The font of the item rows (Items) or of the category rows, before it is fitted.
+    static QFont RowFont(bool Items);
+    // Where an item row's name is drawn.
+    static QRect NameBox(const QRect &Row);
 
 private:
     const QImage &Background(bool Selected, const QSize &Size) const;
@@ -51,14 +80,14 @@ public:
     explicit TSale_FrmPOSTouchKeys(QWidget *AOwner = nullptr);
     void DoMyInitialize(quint32 &AModuleId, quint32 &AFormId, TLangOption &ADesignLang) override;
 
-    std::array<QToolButton *, 13> Keypad{};
+    std::array<QToolButton *, 14> Keypad{};
     QToolButton *ImgSave = nullptr, *ImgFirst = nullptr, *ImgPrevious = nullptr, *ImgNext = nullptr,
                 *ImgLast = nullptr, *ImgNew = nullptr, *ImgUndo = nullptr, *ImgDelete = nullptr,
                 *ImgPrint = nullptr, *ImgClose = nullptr, *BtnFlags = nullptr;
     QMenu *PopFlags = nullptr;
 
-    // Sends the key of a keypad button ("Tag": a digit, ".", backspace or return) down and
-    // up to the focused widget.
+    // Sends the key of a keypad button ("Tag": a digit, ".", backspace, clear or return) down
+    // and up to the focused widget.
     void GfxButtonClick(QToolButton *Button);
     // One entry per control flag, each at least MinHeight high.
     void BuildFlagsMenu(int MinHeight);
@@ -68,8 +97,11 @@ public:
     static QToolButton *TouchButton(QWidget *Parent, const QString &Name, const QString &Text, int MinHeight = 44);
 
 protected:
-    // The keypad's thirteen keys in four rows of three (return two cells wide).
-    QGridLayout *MakeKeypad(QWidget *Parent, int KeyHeight);
+    // The keypad's fourteen keys (digits, point, back, clear and the check key) on a panel of
+    // keys that leaves the focus in the field they type into.
+    TKeysPanel *MakeKeypad(QWidget *Parent, int KeyHeight);
+    // The keypad's key of that "Tag" (null when none).
+    QToolButton *KeypadKey(int Tag) const;
     // The document's keys (save, moves, new, undo, delete, print, close, flags) into Into.
     void MakeDocKeys(QWidget *Parent, QBoxLayout *Into);
     // Return and backspace as characters; the document arrows point the way the window reads.
@@ -125,13 +157,24 @@ protected:
     void MyCreate() override;
     bool eventFilter(QObject *Watched, QEvent *Event) override;
     void InitializeWorkControls();
+    // The categories, and the items of the category chosen, in the window's language.
+    void FillLists();
+    void LangChanged() override;
     void BuildTouchControls();
     void SetQtyToAdd(int Value);
     void SetSlot(QToolButton *Slot, quint32 Key) override;
     void LoadCatItems(quint32 CatId);
     void AddSelectedItem();
 
+    // The amount due above the money, or under the lines where the till is narrow or low.
+    void PlaceAmountDue();
+    // Above the money the amount due is the first to give up height when the till is low.
+    void MakeAmountDueGiveWay();
+
     bool FSettingPayments = false;
+    bool FWorkControlsReady = false;
+    bool FPlacePending = false;
+    int FDueHeight = 0;
     // The totals are being shown: the edits' changes are not the cashier's.
     bool FPutting = false;
 };

@@ -17,6 +17,19 @@ QString TCarStoreDetProps::GetValue(int Index) const
     return value.isEmpty() ? item.Values(QStringLiteral("C")) : value;
 }
 
+bool TCarStoreDetProps::OnePiece() const
+{
+    TStoreDetItem *line = Owner();
+    return line && !line->IsService() && !line->IsMemo();
+}
+
+QString TCarStoreDetProps::ColumnCaption(int Index, TLangOption Lang)
+{
+    if (Index != 1)
+        return QString();
+    return Lang == loArabic ? QStringLiteral("رقم الشاسيه") : QStringLiteral("Chassis number");
+}
+
 const TSimpleStringList &TCarStoreDetProps::ItemProps(quint32 ItemId) const
 {
     if (FItemPropsRead && FItemPropsId == ItemId)

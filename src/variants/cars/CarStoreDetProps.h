@@ -14,6 +14,12 @@ class TCarStoreDetProps : public TStoreDetProps
 public:
     explicit TCarStoreDetProps(TStoreDetItem *Owner) : TStoreDetProps(Owner) {}
     QString GetValue(int Index) const override;
+    // A car is one piece: its line starts at one, as a scanned piece's does (a service as
+    // any other line).
+    bool OnePiece() const override;
+    // The caption of the first property column, which every document of the cars trade
+    // shows: the car's chassis number.
+    static QString ColumnCaption(int Index, TLangOption Lang);
 
 private:
     // The stored properties of the line's item, read once per item.
