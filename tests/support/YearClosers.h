@@ -1,7 +1,8 @@
 #pragma once
 
 // The steps of the year close registered as the program registers them at start: every
-// library's step, in the libraries' order (the documents first, the administration last).
+// library's step, in the libraries' order (the documents first, the administration last);
+// and the period-end window's last pages as the close's tests walk them.
 
 #include "accounts/forms/FrmEndInterval.h"
 #include "accounts/yearclose/AccountsCloser.h"
