@@ -894,6 +894,49 @@ TEST_F(PharmaCloseTest, AMedicinesBatchesGoIntoTheNewPeriodAndSellThere)
     f->close();
 }
 
+// A count of a medicine whose batches differ both ways, 3 short on B1 and 3 over on B2, nets
+// to nothing on the item; the year close still names it until both its shortage and its
+// surplus are settled.
+TEST_F(PharmaCloseTest, ACountWhoseBatchesCancelOutIsNamedUntilBothAreSettled)
+{
+    const quint32 med = Medicine(QStringLiteral("M9"));
+    const int today = TodayDayNumber();
+    ASSERT_GT(Buy(med, QStringLiteral("B1"), today + 200, 10), 0) << Shown.join(QLatin1Char('|')).toStdString();
+    ASSERT_GT(Buy(med, QStringLiteral("B2"), today + 300, 10), 0) << Shown.join(QLatin1Char('|')).toStdString();
+    ASSERT_GE(Exec(QStringLiteral("INSERT INTO admn_settings (SettingName, SettingValue) VALUES ('EndDate', '%1') ON "
+                                  "DUPLICATE KEY UPDATE SettingValue=VALUES(SettingValue)")
+                       .arg(today + 30)),
+              0);
+    auto cm = MakeModule<TInventoryModule>(qint16(DocTypeInventory), Engine.get());
+    cm->SetPremissions(31);
+    cm->UseStore(1);
+    ASSERT_TRUE(cm->Doc()->New());
+    ASSERT_TRUE(cm->Doc()->Save());
+    const QString code = cm->Doc()->Data()->DocCode();
+    auto sm = MakeModule<TInventoryModuleSubDoc>(qint16(DocTypeSubInventory), Engine.get());
+    sm->SetPremissions(31);
+    sm->SetWorkDoc(cm->Doc());
+    ASSERT_TRUE(sm->Doc()->New());
+    for (const auto &[batch, qty] : {std::pair{"B1", "7"}, std::pair{"B2", "13"}}) {
+        TStoreDetItem *l = sm->Doc()->Items()->Add(med);
+        ASSERT_NE(l, nullptr);
+        l->SetBatchNo(QLatin1String(batch));
+        l->SetUnitQty(M(qty));
+    }
+    ASSERT_TRUE(sm->Doc()->Save()) << Shown.join(QLatin1Char('|')).toStdString();
+    ASSERT_TRUE(cm->Doc()->FinishInventory());
+    const auto named = [this, &code] {
+        TYearCloser c(Engine.get());
+        return c.DocumentsToSettle().join(QLatin1Char('|')).contains(code);
+    };
+    EXPECT_TRUE(named()) << "finished, nothing settled";
+    ASSERT_GT(cm->MakeDocFixInventory(-1, true), 0) << Shown.join(QLatin1Char('|')).toStdString();
+    EXPECT_TRUE(named()) << "the surplus still due";
+    ASSERT_GT(cm->MakeDocFixInventory(1, true), 0) << Shown.join(QLatin1Char('|')).toStdString();
+    EXPECT_FALSE(named());
+    EXPECT_EQ(Batches(med), QStringLiteral("B1:7,B2:13"));
+}
+
 // Stock that came into a period without batches (an item bought before it was made a
 // medicine, or a year closed before batches were carried) is sold by the batch on the pack
 // as long as it lasts; beyond it a document that may not go below zero is refused, saying

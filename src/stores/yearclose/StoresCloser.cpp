@@ -134,6 +134,18 @@ QStringList TMYCloserStores::DocumentsToSettle()
 {
     QStringList said;
     const QString name = QStringLiteral("StoreName") + LangChar();
+    // A medicine is counted by batch: batches short and over may cancel out in the item's
+    // variance and still each be due their adjustment.
+    const bool byBatch = TableExists(QStringLiteral("doc_inventory_batches"));
+    const auto batchesOff = [byBatch](const char *Compare, int AdjustType) {
+        if (!byBatch)
+            return QString();
+        return QStringLiteral(" OR (EXISTS (SELECT 1 FROM $OldDb.doc_inventory_batches AS b WHERE b.DocId=d.DocId AND "
+                              "b.Counted%1b.Expected) AND NOT EXISTS (SELECT 1 FROM $OldDb.docs AS a WHERE "
+                              "a.OtherDocId=d.DocId AND a.DocTypeId=%2 AND a.Deleted=0))")
+            .arg(QLatin1String(Compare))
+            .arg(AdjustType);
+    };
     // Each query gives the document's number and the names of its stores; the text of its
     // key says what to do with it.
     const std::pair<const char *, QString> checks[] = {
@@ -153,8 +165,8 @@ QStringList TMYCloserStores::DocumentsToSettle()
                         "1 FROM $OldDb.docs AS a WHERE a.OtherDocId=d.DocId AND a.DocTypeId=207 AND a.Deleted=0)) OR "
                         "(EXISTS (SELECT 1 FROM $OldDb.doc_inventory_final AS f WHERE f.DocId=d.DocId AND "
                         "f.`Variance`>0) AND NOT EXISTS (SELECT 1 FROM $OldDb.docs AS a WHERE a.OtherDocId=d.DocId AND "
-                        "a.DocTypeId=208 AND a.Deleted=0))) ORDER BY d.DocDate, d.DocId")
-             .arg(name)},
+                        "a.DocTypeId=208 AND a.Deleted=0))%2%3) ORDER BY d.DocDate, d.DocId")
+             .arg(name, batchesOff(">", 207), batchesOff("<", 208))},
         // A transfer sent and never received.
         {"CloseTransferPending",
          QStringLiteral("SELECT d.DocCode, s1.%1, s2.%1 FROM $OldDb.docs AS d INNER JOIN $OldDb.docs_stores AS ss ON "
