@@ -1,18 +1,23 @@
 // The year close of a company database through the closer with its stores and ledger steps,
 // against a hand-written set-wise close of the same data on the same server and connection
-// in the same run: 1,000 items in 5 stores, document lines in date order (two receipts for
-// every issue, the last tenth of the documents after the end date) and two-line journal
-// entries, at two sizes:
-//  - 1,000,000 document lines and 100,000 entry lines;
-//  - 2,000,000 document lines and 200,000 entry lines.
+// in the same run: items in 5 stores, document lines in date order (two receipts for every
+// issue, the last tenth of the documents after the end date) and two-line journal entries,
+// at three sizes:
+//  - 1,000 items, 1,000,000 document lines (every item on each of 1,000 documents) and
+//    100,000 entry lines;
+//  - the same with 2,000,000 document lines and 200,000 entry lines;
+//  - 20,000 items and 50,000 documents of 20 lines (1,000,000 lines), a tenth of the items
+//    past the first 1,000 medicines whose lines carry one of three batches with its expiry,
+//    and 100,000 entry lines.
 // The hand-written close makes the new database with CREATE TABLE ... LIKE, copies each table
 // in one INSERT ... SELECT (whole, or joined to the documents after the end), writes the
-// stores' opening documents and lines with two set-wise statements (pages of 500 lines), the
+// stores' opening documents and lines with two set-wise statements (pages of 500 lines; the
+// medicines' stock by batch and expiry, what their batches do not hold without a batch), the
 // balances with grouped UPDATEs (the goods in stock at the stores' value at the end date, the
-// year's result with it) and the opening entry with three INSERTs. It neither costs
-// the opening lines nor copies the database's routines and views, which the closer does.
+// year's result with it) and the opening entry with three INSERTs. It neither costs the
+// opening lines nor copies the database's routines and views, which the closer does.
 // Reported: the medians (raw_ms, ours_ms, ratio), the closer's time per step of the last run,
-// and the lines.
+// the lines, and whether both closes open the same balances and the same opening lines.
 
 #include <QDir>
 #include <QStringList>
@@ -34,7 +39,9 @@ namespace {
 
 using namespace bench;
 
+// The items of the first two sizes; the third uses all of them.
 constexpr int Items = 1000;
+constexpr int AllItems = 20000;
 constexpr int Stores = 5;
 constexpr int EndDate = 45657; // 31 December 2024
 const char *const NewDb = "bench_new";
@@ -44,7 +51,7 @@ TBenchServer g_server;
 std::unique_ptr<TAppHelper> g_app;
 std::unique_ptr<TDocHelper> g_helper;
 quint32 g_closeAcc = 0;
-int g_built = 0; // documents of 1,000 lines the data holds now
+int g_built = 0; // the size the data holds now (its number of documents)
 
 MYSQL *raw()
 {
@@ -82,12 +89,15 @@ bool setup(TBenchServer &s)
     s.Exec(QStringLiteral("INSERT INTO stor_stores (StoreId, StoreCode, StoreNameA, StoreNameL, BranchId) SELECT seq, seq, "
                           "CONCAT('مستودع ', seq), CONCAT('Store ', seq), 1 FROM seq_1_to_%1")
                .arg(Stores));
-    s.Exec(QStringLiteral("INSERT INTO stor_items (ItemId, ItemCode, ItemNameA, ItemNameL, StoreMethod) SELECT seq, seq, "
-                          "CONCAT('صنف ', seq), CONCAT('Item ', seq), 1 FROM seq_1_to_%1")
-               .arg(Items));
+    // Past the first 1,000, every tenth item is a medicine, kept by expiry and sold by batch.
+    s.Exec(QStringLiteral("INSERT INTO stor_items (ItemId, ItemCode, ItemNameA, ItemNameL, StoreMethod, ItemType, Nature) "
+                          "SELECT seq, seq, CONCAT('صنف ', seq), CONCAT('Item ', seq), IF(seq > %2 AND seq MOD 10 = 0, 4, "
+                          "1), IF(seq > %2 AND seq MOD 10 = 0, 4, 1), IF(seq > %2 AND seq MOD 10 = 0, 13, 1) FROM "
+                          "seq_1_to_%1")
+               .arg(QString::number(AllItems), QString::number(Items)));
     s.Exec(QStringLiteral("INSERT INTO stor_it_units (ItemId, UnitId, UnitNo, UnitFactor, UnitFlag, PPrice) SELECT seq, 1, "
                           "1, 1, 7, 4 FROM seq_1_to_%1")
-               .arg(Items));
+               .arg(AllItems));
     // A chart: 100 balance-sheet leaves, the closing account, revenue.
     s.Exec(QStringLiteral("INSERT INTO acc_dalil (AccountCode, AccountNameA, AccountNameL, OrderCode, CodeLen, SubCount, "
                           "Nature) VALUES ('1', 'الأصول', 'Assets', '01', 2, 2, 0), ('11', 'النقدية', 'Cash', '0101', 2, "
@@ -134,15 +144,17 @@ void teardown()
     WorkDbEngine = nullptr;
 }
 
-// The documents and entries of Docs x 1,000 document lines and Docs x 100 entry lines.
-void build(int Docs)
+// The documents and entries: Docs documents of Lines lines each (0: every one of the first
+// 1,000 items, in item order; else the items in turn over all 20,000, a medicine's line with
+// one of three batches and its expiry) and Docs x 50 two-line entries.
+void build(int Docs, int Lines = 0)
 {
     if (g_built == Docs)
         return;
     for (const char *t : {"acc_entry_det_cc", "acc_entry_det", "docs_acc_entry", "doc_det", "doc_det_qty", "docs",
                           "stor_store_items"})
         rawExec(QStringLiteral("DELETE FROM %1").arg(QLatin1String(t)));
-    const int entries = Docs * 50;
+    const int entries = Lines == 0 ? Docs * 50 : Docs;
     // The last tenth of the documents after the end date.
     const int first = EndDate - Docs * 9 / 10;
     rawExec(QStringLiteral("INSERT INTO docs (DocId, DocTypeId, MainType, DocCode, DocDate, StoreId, BranchId, DocEffect, "
@@ -150,10 +162,20 @@ void build(int Docs)
                            "%1 + seq, seq % %2 + 1, 1, IF(seq % 3 = 0, -1, 1), 1, '', '' FROM seq_1_to_%3")
                 .arg(QString::number(first), QString::number(Stores), QString::number(Docs)));
     rawExec(QStringLiteral("SET SESSION max_heap_table_size = 4294967296"));
-    rawExec(QStringLiteral("INSERT INTO doc_det (DocId, StoreId, ItemId, UnitId, UnitFactor, UnitQty, UnitPrice, Effect, "
-                           "IsDirty) SELECT d.DocId, d.StoreId, i.seq, 1, 1, IF(d.DocEffect > 0, 3, 2), 4, d.DocEffect, 0 "
-                           "FROM docs AS d, seq_1_to_%1 AS i ORDER BY d.DocId, i.seq")
-                .arg(Items));
+    if (Lines == 0)
+        rawExec(QStringLiteral("INSERT INTO doc_det (DocId, StoreId, ItemId, UnitId, UnitFactor, UnitQty, UnitPrice, "
+                               "Effect, IsDirty) SELECT d.DocId, d.StoreId, i.seq, 1, 1, IF(d.DocEffect > 0, 3, 2), 4, "
+                               "d.DocEffect, 0 FROM docs AS d, seq_1_to_%1 AS i ORDER BY d.DocId, i.seq")
+                    .arg(Items));
+    else
+        rawExec(QStringLiteral("INSERT INTO doc_det (DocId, StoreId, ItemId, UnitId, UnitFactor, UnitQty, UnitPrice, "
+                               "Effect, IsDirty, BatchNo, Expire) SELECT d.DocId, d.StoreId, i.ItemId, 1, 1, "
+                               "IF(d.DocEffect > 0, 3, 2), 4, d.DocEffect, 0, IF(i.Nature = 13, CONCAT('B', d.DocId MOD 3), "
+                               "''), IF(i.Nature = 13, %3 + 100 + 30 * (d.DocId MOD 3), 0) FROM docs AS d JOIN seq_0_to_%1 AS k "
+                               "JOIN stor_items AS i ON i.ItemId = (d.DocId * %2 + k.seq) MOD %4 + 1 ORDER BY d.DocId, "
+                               "k.seq")
+                    .arg(QString::number(Lines - 1), QString::number(Lines), QString::number(EndDate),
+                         QString::number(AllItems)));
     rawExec(QStringLiteral("INSERT INTO stor_store_items (StoreId, ItemId, Qty, Stock, PPrice) SELECT StoreId, ItemId, "
                            "SUM(IF(Effect > 0, UnitQty, 0)), SUM(UnitQty * Effect), IF(ItemId % 10 = 0, 0, 4) FROM doc_det "
                            "GROUP BY StoreId, ItemId"));
@@ -255,22 +277,41 @@ void rawClose()
     rawExec(QStringLiteral("SET FOREIGN_KEY_CHECKS=1"));
     // Stock at the end date per store and item, priced, in pages of 500 lines a store.
     rawExec(QStringLiteral("DROP TEMPORARY TABLE IF EXISTS r_st"));
-    rawExec(QStringLiteral("CREATE TEMPORARY TABLE r_st SELECT StoreId, ItemId, SUM(Stock) AS Stock, SUM(PPrice) AS PPrice "
+    rawExec(QStringLiteral("CREATE TEMPORARY TABLE r_st (PRIMARY KEY (StoreId, ItemId)) SELECT StoreId, ItemId, SUM(Stock) "
+                           "AS Stock, SUM(PPrice) AS PPrice "
                            "FROM (SELECT StoreId, ItemId, Stock, PPrice FROM stor_store_items UNION ALL SELECT dd.StoreId, "
                            "dd.ItemId, -(dd.UnitQty + dd.BonusQty) * dd.UnitFactor * dd.Effect, 0 FROM doc_det AS dd JOIN "
                            "r_ey AS d ON d.DocId = dd.DocId) AS x GROUP BY StoreId, ItemId"));
     rawExec(QStringLiteral("UPDATE r_st AS t JOIN stor_it_units AS u ON u.ItemId = t.ItemId AND u.UnitNo = 1 SET t.PPrice "
                            "= u.PPrice WHERE t.PPrice = 0"));
+    // The medicines' (and expiry or batch items') stock by batch and expiry at the end date;
+    // what their batches do not hold stays on the item's row without a batch.
+    rawExec(QStringLiteral("DROP TEMPORARY TABLE IF EXISTS r_bat"));
+    rawExec(QStringLiteral("CREATE TEMPORARY TABLE r_bat SELECT dd.StoreId, dd.ItemId, dd.BatchNo, dd.Expire, "
+                           "SUM((dd.UnitQty + dd.BonusQty) * dd.UnitFactor * dd.Effect) AS Stock FROM doc_det AS dd JOIN "
+                           "stor_items AS i ON i.ItemId = dd.ItemId LEFT JOIN r_ey AS e ON e.DocId = dd.DocId WHERE dd.Effect "
+                           "<> 0 AND e.DocId IS NULL AND (i.Nature = 13 OR i.StoreMethod IN (4, 5)) GROUP BY dd.StoreId, "
+                           "dd.ItemId, dd.BatchNo, dd.Expire HAVING Stock <> 0 AND (dd.BatchNo <> '' OR dd.Expire <> 0)"));
+    rawExec(QStringLiteral("DROP TEMPORARY TABLE IF EXISTS r_bt"));
+    rawExec(QStringLiteral("CREATE TEMPORARY TABLE r_bt (PRIMARY KEY (StoreId, ItemId)) SELECT StoreId, ItemId, SUM(Stock) AS "
+                           "Stock FROM r_bat GROUP BY StoreId, ItemId"));
+    rawExec(QStringLiteral("DROP TEMPORARY TABLE IF EXISTS r_all"));
+    rawExec(QStringLiteral("CREATE TEMPORARY TABLE r_all SELECT t.StoreId, t.ItemId, t.Stock - IFNULL(b.Stock, 0) AS Stock, "
+                           "t.PPrice, CAST('' AS CHAR(30)) AS BatchNo, 0 AS Expire FROM r_st AS t LEFT JOIN r_bt AS b ON "
+                           "b.StoreId = t.StoreId AND b.ItemId = t.ItemId"));
+    rawExec(QStringLiteral("INSERT INTO r_all SELECT b.StoreId, b.ItemId, b.Stock, t.PPrice, b.BatchNo, b.Expire FROM r_bat "
+                           "AS b JOIN r_st AS t ON t.StoreId = b.StoreId AND t.ItemId = b.ItemId"));
     rawExec(QStringLiteral("DROP TEMPORARY TABLE IF EXISTS r_pg"));
-    rawExec(QStringLiteral("CREATE TEMPORARY TABLE r_pg SELECT StoreId, ItemId, Stock, PPrice, SIGN(Stock) AS Effect, "
-                           "(ROW_NUMBER() OVER (PARTITION BY StoreId, SIGN(Stock) ORDER BY ItemId) - 1) DIV 500 AS Page "
-                           "FROM r_st WHERE Stock <> 0"));
+    rawExec(QStringLiteral("CREATE TEMPORARY TABLE r_pg SELECT StoreId, ItemId, Stock, PPrice, BatchNo, Expire, SIGN(Stock) "
+                           "AS Effect, (ROW_NUMBER() OVER (PARTITION BY StoreId, SIGN(Stock) ORDER BY ItemId, Expire, "
+                           "BatchNo) - 1) DIV 500 AS Page FROM r_all WHERE Stock <> 0"));
     rawExec(QStringLiteral("INSERT INTO %1.docs (DocTypeId, MainType, DocCode, DocDate, StoreId, BranchId, DocEffect, "
                            "DocNotes, DocIntegrationResult, DocCustomData) SELECT DISTINCT 202, 2, '', %2, StoreId, 1, "
                            "Effect, CONCAT(StoreId, '/', Effect, '/', Page), '', '' FROM r_pg")
                 .arg(n, end));
-    rawExec(QStringLiteral("INSERT INTO %1.doc_det (DocId, StoreId, ItemId, UnitId, UnitFactor, UnitQty, UnitPrice, Effect) "
-                           "SELECT d.DocId, p.StoreId, p.ItemId, 1, 1, ABS(p.Stock), p.PPrice, p.Effect FROM r_pg AS p JOIN "
+    rawExec(QStringLiteral("INSERT INTO %1.doc_det (DocId, StoreId, ItemId, UnitId, UnitFactor, UnitQty, UnitPrice, Effect, "
+                           "BatchNo, Expire) SELECT d.DocId, p.StoreId, p.ItemId, 1, 1, ABS(p.Stock), p.PPrice, p.Effect, "
+                           "p.BatchNo, p.Expire FROM r_pg AS p JOIN "
                            "%1.docs AS d ON d.DocTypeId = 202 AND d.DocNotes = CONCAT(p.StoreId, '/', p.Effect, '/', "
                            "p.Page)")
                 .arg(n));
@@ -308,9 +349,9 @@ void rawClose()
                 .arg(n));
 }
 
-void closeBench(benchmark::State &State, int Docs)
+void closeBench(benchmark::State &State, int Docs, int Lines = 0)
 {
-    build(Docs);
+    build(Docs, Lines);
     auto reopen = [] {
         rawExec(QStringLiteral("UPDATE admn_settings SET SettingValue = '0' WHERE SettingName = 'Closed'"));
         rawExec(QStringLiteral("DROP DATABASE IF EXISTS %1").arg(QLatin1String(NewDb)));
@@ -321,7 +362,7 @@ void closeBench(benchmark::State &State, int Docs)
     p.Iterate(State, rawClose, ours, reopen);
     for (const auto &[step, s] : g_steps.Seconds)
         State.counters[step + " ms"] = s * 1e3;
-    State.counters["doc_lines"] = double(Docs) * Items;
+    State.counters["doc_lines"] = double(Docs) * (Lines == 0 ? Items : Lines);
     State.counters["opening_docs"] =
         double(RawValue(raw(), QStringLiteral("SELECT COUNT(*) FROM %1.docs WHERE DocTypeId=202").arg(QLatin1String(NewDb)).toUtf8()));
     // Both closes open the same balances (goods and result included).
@@ -332,6 +373,18 @@ void closeBench(benchmark::State &State, int Docs)
                    .toUtf8()));
     State.counters["raw_opening_docs"] =
         double(RawValue(raw(), QStringLiteral("SELECT COUNT(*) FROM %1.docs WHERE DocTypeId=202").arg(QLatin1String(RawDb)).toUtf8()));
+    // Both closes open every store with the same lines (item, batch, expiry, quantity,
+    // direction), row for row: the lines either has and the other has not.
+    const QString lines = QStringLiteral("SELECT dd.StoreId, dd.ItemId, dd.BatchNo, dd.Expire, dd.UnitQty, dd.Effect FROM "
+                                         "%1.doc_det AS dd JOIN %1.docs AS d ON d.DocId = dd.DocId WHERE d.DocTypeId = 202");
+    State.counters["opening_lines"] = double(RawValue(
+        raw(), QStringLiteral("SELECT COUNT(*) FROM (%1) AS o").arg(lines.arg(QLatin1String(NewDb))).toUtf8()));
+    State.counters["opening_lines_differ"] = double(RawValue(
+        raw(), QStringLiteral("SELECT COUNT(*) FROM (SELECT StoreId, ItemId, BatchNo, Expire, UnitQty, Effect, COUNT(*) AS n "
+                              "FROM (%1 UNION ALL %2) AS u GROUP BY StoreId, ItemId, BatchNo, Expire, UnitQty, Effect HAVING "
+                              "n <> 2) AS x")
+                   .arg(lines.arg(QLatin1String(NewDb)), lines.arg(QLatin1String(RawDb)))
+                   .toUtf8()));
 }
 
 void BM_YearClose1M(benchmark::State &State)
@@ -344,8 +397,14 @@ void BM_YearClose2M(benchmark::State &State)
     closeBench(State, 2000);
 }
 
+void BM_YearClose20kItems50kDocs(benchmark::State &State)
+{
+    closeBench(State, 50000, 20);
+}
+
 BENCHMARK(BM_YearClose1M)->Iterations(3)->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_YearClose2M)->Iterations(3)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_YearClose20kItems50kDocs)->Iterations(3)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 } // namespace
 

@@ -390,3 +390,36 @@ INSERT IGNORE INTO admn_msgs (MsgId, FormId, MsgTextA, MsgTextL) VALUES
  'Add the recipients first: a mobile number typed (Enter adds it) or a customer chosen.'),
 ('NoMobile', 0, 'المستلم ليس له رقم جوال أو موجود في القائمة.',
  'The recipient has no mobile number or is already in the list.');
+
+-- A balances import: the lines refused leave their parties' balances as they were; an import
+-- that stored nothing says so beside its log.
+INSERT IGNORE INTO admn_msgs (MsgId, FormId, MsgTextA, MsgTextL) VALUES
+('ImportBalancesRefused', 0, 'رُفض %1 من الأسطر (السجل أدناه يذكر السبب): بقيت أرصدة أصحابها كما كانت. وحُفظت الأسطر الأخرى.',
+ '%1 lines were refused (the log below says why): their parties keep the balances they had. The other lines were stored.'),
+('ImportBalancesNotStored', 0, 'لم يتغير أي رصيد: السجل أدناه يذكر السبب.', 'No balance was changed: the log below says why.');
+
+-- The safes' opening balances ended after the accounts' opening entry was made: they could
+-- not reach the safes' ledger accounts, so the stage stays open and the way that keeps a
+-- safe and its account together is said.
+INSERT IGNORE INTO admn_msgs (MsgId, FormId, MsgTextA, MsgTextL) VALUES
+('StartUpSafesNotCarried', 0, 'تم إنهاء أرصدة أول المدة للحسابات قبل هذه: رصيد أول المدة المدخل لخزينة أو حساب بنكي يصل إلى الخزينة ولا يصل إلى حسابها في دليل الحسابات. أعد هذه الأرصدة إلى صفر (أرصدة أول المدة > أرصدة أول المدة للخزائن، أرصدة أول المدة للبنوك)، ثم أنهِ هذه الأرصدة، ثم سجّل النقدية الافتتاحية لكل منها بسند قبض الجهة الأخرى فيه حساب رأس المال (الخزائن > سند قبض).',
+ 'The accounts'' opening balances were ended before these: an opening balance typed for a safe or bank account would reach the safe but not its ledger account. Set those balances back to 0 (Opening Balances > Safes Opening Balances, Banks Opening Balances), end these opening balances, then record each one''s opening cash with a receipt voucher whose other side is the capital account (Safes > Receipt Voucher).');
+
+-- The year close refused while the accounts' opening stage is open with balances typed in it:
+-- they would count in the closed period but reach no opening entry of the new one.
+INSERT IGNORE INTO admn_msgs (MsgId, FormId, MsgTextA, MsgTextL) VALUES
+('CloseAccStartUpOpen', 0, 'أرصدة أول المدة للحسابات ما زالت مفتوحة (الحسابات > أرصدة أول المدة): الأرصدة المدخلة فيها تدخل في الحسابات الختامية لهذه الفترة ولا تنتقل إلى الفترة الجديدة. أنهِها أولا (الحسابات > إنهاء أرصدة أول المدة) ثم أقفل السنة.',
+ 'The accounts'' opening balances are still open (Accounts > Opening Balances): the balances typed there count in this period''s final accounts but would not reach the new period. End them first (Accounts > End Opening Balances), then close the year.');
+
+-- The year close names each safe or bank account whose vouchers and ledger account differ,
+-- with both figures, before it starts; and what Ignore would do to the safes.
+INSERT IGNORE INTO admn_msgs (MsgId, FormId, MsgTextA, MsgTextL) VALUES
+('CloseSafeDiffers', 0, '%1: السندات %2، حسابها في الدليل %3', '%1: vouchers %2, ledger account %3'),
+('CloseSafesShareAccount', 0, '(حساب واحد في الدليل لها: تُفتح بأرصدة سنداتها)', '(one ledger account for them: they open at their vouchers)'),
+('CloseIgnoreMovesSafe', 0, '%1: %2 في سنداتها لن تصل إلى حسابها في الدليل', '%1: %2 in its vouchers, which its ledger account will not have');
+
+-- A medicine sold from stock carried into the period without batches (a year closed before
+-- batches were carried), more than that stock holds.
+INSERT IGNORE INTO admn_msgs (MsgId, FormId, MsgTextA, MsgTextL) VALUES
+('NotifyCarriedStockShort', 0, 'لم يبق من رصيد الصنف %s المنقول إلى هذه الفترة بدون تشغيلات في هذا المستودع إلا %s: قلل الكمية أو خذ الباقي من تشغيلة دخلت المستودع.',
+ 'The stock of the item %s carried into this period without batches holds only %s in this store: lower the quantity or take the rest from a batch the store received.');

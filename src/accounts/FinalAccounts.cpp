@@ -12,10 +12,8 @@
 
 #include <utility>
 
-std::function<QString(const QString &, const QString &, const QString &)> FAskStockValue =
-    [](const QString &Caption, const QString &Prompt, const QString &Default) {
-        return InputBox(Caption, Prompt, Default);
-    };
+std::function<bool(const QString &, const QString &, QString &)> FAskStockValue =
+    [](const QString &Caption, const QString &Prompt, QString &Value) { return InputQuery(Caption, Prompt, Value); };
 
 namespace {
 
@@ -293,16 +291,29 @@ Money TFinalAccounts::StoresStockValue()
     return ok ? m : Money::fromDouble(v.toDouble());
 }
 
-bool TFinalAccounts::AskStockValue(const QString &Caption, const QString &Prompt)
+bool TFinalAccounts::AskStockValue(const QString &Caption, const QString &Prompt, bool *Cancelled)
 {
-    const QString shown = MoneyFmt(StoresStockValue());
-    const QString answer = FAskStockValue ? FAskStockValue(Caption, Prompt, shown) : shown;
+    if (Cancelled)
+        *Cancelled = false;
+    // The value the owner gave the final accounts stands in the goods-at-end account; the
+    // stores' value is proposed only where there is none.
+    Money proposed = GetCurrentStock();
+    if (proposed == Money())
+        proposed = StoresStockValue();
+    const QString shown = MoneyFmt(proposed);
+    QString answer = shown;
+    if (!FAskStockValue || !FAskStockValue(Caption, Prompt, answer)) {
+        // A cancelled question writes nothing.
+        if (Cancelled)
+            *Cancelled = true;
+        return false;
+    }
     Money value;
     if (!faReadTypedMoney(answer, value)) {
         // The money format may group thousands: the value shown reads back as itself.
         if (answer != shown)
             return false;
-        value = StoresStockValue();
+        value = proposed;
     }
     return SetCurrrentStock(value);
 }
@@ -315,11 +326,14 @@ bool TFinalAccounts::UpdateStoreStock(const QString &Caption, const QString &Pro
     if (value < Money()) {
         const Money current = GetCurrentStock();
         const QString shown = MoneyFmt(current);
-        const QString answer = FAskStockValue ? FAskStockValue(Caption.isEmpty() ? QStringLiteral("Stock Value") : Caption,
-                                                             Prompt.isEmpty() ? QStringLiteral("Stock Value") : Prompt, shown)
-                                              : shown;
-        // A cancelled question answers the value shown: the goods accounts keep it. An
-        // answer that is no number changes nothing (rather than writing 0 over the stock).
+        QString answer = shown;
+        // A cancelled question writes nothing: the goods accounts stay as they are. An
+        // answer that is no number changes nothing either (rather than writing 0 over the
+        // stock).
+        if (!FAskStockValue
+            || !FAskStockValue(Caption.isEmpty() ? QStringLiteral("Stock Value") : Caption,
+                               Prompt.isEmpty() ? QStringLiteral("Stock Value") : Prompt, answer))
+            return false;
         if (answer == shown)
             value = current;
         else if (!faReadTypedMoney(answer, value))

@@ -47,9 +47,9 @@ struct TFinalRepData
 // Stage 4 has none.
 QString FinalStageName(int Stage, bool Loss, TLangOption Lang);
 
-// Asks the user for the stock value: the answer typed, or Default when the question was
-// cancelled. Replaced by tests.
-extern std::function<QString(const QString &Caption, const QString &Prompt, const QString &Default)> FAskStockValue;
+// Asks the user for the stock value: Value holds the figure proposed and takes the answer
+// typed; false when the question was cancelled. Replaced by tests.
+extern std::function<bool(const QString &Caption, const QString &Prompt, QString &Value)> FAskStockValue;
 
 // The statements that keep the stock value in the goods accounts of the chart of database
 // Db ("" for the connection's own, or a name followed by a point): the goods at the end
@@ -81,17 +81,19 @@ public:
     // account, in one transaction. False (nothing written) when a statement fails.
     bool SetCurrrentStock(Money Value);
     // Brings the stock value into the goods accounts before statements are computed: from
-    // the stores, else from the user. Nothing in a closed year, and nothing when the user's
-    // answer is no number. False when nothing was written. The question is asked with the
-    // caption and prompt given (both "Stock Value" when empty).
+    // the stores, else from the user. Nothing in a closed year, nothing when the question is
+    // cancelled and nothing when the user's answer is no number. False when nothing was
+    // written. The question is asked with the caption and prompt given (both "Stock Value"
+    // when empty).
     bool UpdateStoreStock(const QString &Caption = QString(), const QString &Prompt = QString());
     // The stores' stock at their purchase prices, whatever the link setting says (0 when
     // the stores cannot be read).
     Money StoresStockValue();
-    // Asks the user for the stock value at the end of the period, proposing the stores'
-    // value, and writes the answer into the goods accounts. False when the answer is no
-    // number or nothing could be written.
-    bool AskStockValue(const QString &Caption, const QString &Prompt);
+    // Asks the user for the stock value at the end of the period, proposing the value the
+    // final accounts hold (the goods-at-end account's), else the stores' value, and writes
+    // the answer into the goods accounts. False when the question was cancelled (Cancelled
+    // set, nothing written), when the answer is no number or nothing could be written.
+    bool AskStockValue(const QString &Caption, const QString &Prompt, bool *Cancelled = nullptr);
 
 private:
     void GetMainAccountsNames(QString (&Codes)[4], TBiNamesRec &Names);

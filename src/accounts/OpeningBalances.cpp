@@ -120,3 +120,34 @@ bool ProposeOpeningStock(TAbstractDbEngine *Engine, TStartDalilItems &List)
     }
     return false;
 }
+
+namespace {
+
+// Name: one of the program's own setting names.
+bool settingIsSet(TDbObject *Db, const char *Name)
+{
+    const QVariant v = Db->GetValue(
+        QStringLiteral("SELECT SettingValue FROM admn_settings WHERE SettingName='%1'").arg(QLatin1String(Name)));
+    return v.isValid() && v.toString().trimmed() == QLatin1String("1");
+}
+
+} // namespace
+
+bool OpeningFundsReachAccounts(TDbObject *Db)
+{
+    return Db && settingIsSet(Db, "LinkedWithAccount") && !settingIsSet(Db, "StartedUp01");
+}
+
+bool CarryOpeningFundsToAccounts(TDbObject *Db, const QString &Funds)
+{
+    if (!Db)
+        return false;
+    if (!OpeningFundsReachAccounts(Db))
+        return Db->GetErrorNo() == 0;
+    const QString sql = SFormat(QStringLiteral("UPDATE acc_dalil AS a INNER JOIN (SELECT x.AccountId, SUM(x.Fund) AS Fund "
+                                               "FROM ($Funds) AS x WHERE (x.AccountId IS NOT NULL) GROUP BY x.AccountId) "
+                                               "AS t ON t.AccountId=a.AccountId SET a.PrevFund=t.Fund WHERE (a.SubCount=0) "
+                                               "AND (a.OrderCode LIKE '01%') AND (LENGTH(a.OrderCode) > 4)"),
+                                QStringLiteral("$Funds"), {SqlRaw(Funds)});
+    return Db->ExecuteSimpleQuery(sql) >= 0;
+}

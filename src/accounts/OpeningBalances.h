@@ -10,6 +10,7 @@
 #include "foundation/Money.h"
 
 class TAbstractDbEngine;
+class TDbObject;
 
 struct TStartDalilItem
 {
@@ -39,3 +40,16 @@ Money OpeningStockValue(TAbstractDbEngine *Engine);
 // typed on it, take the opening stock's value as a debit (flagged as changed, saved with the
 // rest); true when a value was proposed.
 bool ProposeOpeningStock(TAbstractDbEngine *Engine, TStartDalilItems &List);
+
+// Puts opening balances kept outside the chart (the parties' cards, the safes) on their
+// ledger accounts while the accounts' opening stage is open, so that the accounts' opening
+// balances window, the opening entry and the trial balance see them. Funds is a statement
+// giving AccountId and Fund (credit positive, as the ledger signs it) per party or safe;
+// each leaf account of the balance-sheet group it names takes the sum of its rows. The
+// value is replaced, never added to, so ending a stage again cannot count a balance twice.
+// Nothing happens while the ledger is not linked with the other areas or once the accounts'
+// opening stage has ended. False when a statement failed.
+bool CarryOpeningFundsToAccounts(TDbObject *Db, const QString &Funds);
+// Whether opening balances can still reach the ledger that way: the ledger is linked with
+// the other areas and the accounts' opening stage is open (read from the database).
+bool OpeningFundsReachAccounts(TDbObject *Db);

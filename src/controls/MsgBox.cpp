@@ -503,8 +503,14 @@ int MsgYNC_Int(const QString &Msg)
 
 QString InputBox(const QString &Caption, const QString &Prompt, const QString &Default)
 {
+    QString value = Default;
+    return InputQuery(Caption, Prompt, value) ? value : Default;
+}
+
+bool InputQuery(const QString &Caption, const QString &Prompt, QString &Value)
+{
     if (!qobject_cast<QApplication *>(QCoreApplication::instance()) || !QGuiApplication::primaryScreen())
-        return Default;
+        return false;
     const TFocusReturn focusReturn;
     CreateDefMsgFont();
     const bool rtl = appReadsRightToLeft();
@@ -517,7 +523,7 @@ QString InputBox(const QString &Caption, const QString &Prompt, const QString &D
     auto *layout = new QVBoxLayout(&dlg);
     auto *prompt = new QLabel(Prompt, &dlg);
     prompt->setObjectName(QStringLiteral("Prompt"));
-    auto *edit = new QLineEdit(Default, &dlg);
+    auto *edit = new QLineEdit(Value, &dlg);
     edit->setObjectName(QStringLiteral("Edit"));
     edit->selectAll();
     edit->setMinimumWidth(screenRect().width() / 4);
@@ -535,5 +541,8 @@ QString InputBox(const QString &Caption, const QString &Prompt, const QString &D
     layout->addWidget(edit);
     layout->addWidget(box);
     edit->setFocus();
-    return dlg.exec() == QDialog::Accepted ? edit->text() : Default;
+    if (dlg.exec() != QDialog::Accepted)
+        return false;
+    Value = edit->text();
+    return true;
 }

@@ -135,6 +135,9 @@ int MsgYNC_Int(const QString &Msg);
 
 // One-line text prompt: the text entered, or Default when cancelled.
 QString InputBox(const QString &Caption, const QString &Prompt, const QString &Default);
+// The same prompt, told apart from its Cancel: Value holds the text proposed and takes the
+// text entered; false (Value unchanged) when cancelled or nobody can be asked.
+bool InputQuery(const QString &Caption, const QString &Prompt, QString &Value);
 
 // "\n" and "\N" (backslash and letter) become a carriage return and line feed.
 QString ExpandMsgLineBreaks(const QString &Msg);

@@ -2,6 +2,7 @@
 
 #include <stdexcept>
 
+#include "accounts/OpeningBalances.h"
 #include "appcore/AppBaseHelper.h"
 #include "appcore/HelperUser.h"
 #include "documents/CacheLists.h"
@@ -454,11 +455,29 @@ bool TSafesModule::CreateStartUpDocs(const std::vector<TStartUpRec> &Records, in
         if (Progress)
             Progress(Data, doc.get());
     }
+    // The safes' and bank accounts' opening cash reaches their ledger accounts as the parties'
+    // balances do, for the accounts' opening entry: the vouchers above are never posted.
+    if (result && !FromClosing)
+        result = CarryStartUpToAccounts(module.get());
     if (result)
         result = module->UpdateStartupFlag(5);
     if (result)
         result = trans.Commit();
     return result;
+}
+
+QString TSafesModule::StartUpFundsSql()
+{
+    // A safe's money in is a debit of its account (negative in the ledger). A safe takes its
+    // branch's link before one of every branch, as its vouchers are posted.
+    return QStringLiteral("SELECT -s.PrevFund AS Fund, (SELECT l.AccountId FROM admn_acc_safe AS l WHERE "
+                          "(l.SafeId=s.SafeId) AND (l.BranchId IN (0, s.BranchId)) ORDER BY l.BranchId DESC LIMIT 1) AS "
+                          "AccountId FROM saf_safes AS s WHERE (s.PrevFund<>0)");
+}
+
+bool TSafesModule::CarryStartUpToAccounts(TDbObject *Db)
+{
+    return CarryOpeningFundsToAccounts(Db, StartUpFundsSql());
 }
 
 namespace {

@@ -89,8 +89,16 @@ public:
     using TStartUpProgress = std::function<void(void *Data, TSafeDoc *Doc)>;
     static bool CreateStartUpDocs(const std::vector<TStartUpRec> &Records, int Date, bool FromClosing,
                                   const TStartUpProgress &Progress, void *Data, TAbstractDbEngine *Engine = nullptr);
-    // The opening vouchers of the safes' opening balances, dated the setting 'StartDate'.
+    // The opening vouchers of the safes' opening balances, dated the setting 'StartDate';
+    // while the accounts' opening stage is open the balances also reach the safes' ledger
+    // accounts (CarryStartUpToAccounts).
     static bool End_StartUp(TAbstractDbEngine *Engine = nullptr);
+    // The safes' opening balances on their ledger accounts (each account the sum of the
+    // safes and bank accounts linked to it, as a debit), as the parties' reach theirs;
+    // nothing once the accounts' opening stage has ended. False when a statement failed.
+    static bool CarryStartUpToAccounts(TDbObject *Db);
+    // The statement of those balances: AccountId and Fund (ledger-signed) per safe.
+    static QString StartUpFundsSql();
     // The opening vouchers of a new year from the work table dtd_safes.
     static bool CloseDb_StartUp(int Date, const TStartUpProgress &Progress, void *Data,
                                 TAbstractDbEngine *Engine = nullptr);

@@ -366,11 +366,9 @@ void TCustsFundImporterCSV::Import(int StartLine)
                                 QStringLiteral("تم إنهاء أرصدة أول المدة (قائمة أرصدة أول المدة): لم يتغير أي رصيد")));
         return;
     }
+    // Only the parties the file names change: a party the file leaves out, or whose line is
+    // refused, keeps the balance it has (an earlier import's or one typed in the window).
     TTransactionGuard trans(d->DbEngine());
-    if (d->ExecuteSimpleQuery(QStringLiteral("UPDATE sal_customers SET PrevFund=0 WHERE ") + PartiesCond()) < 0) {
-        DoLog(d->ErrorMsg());
-        return;
-    }
     TDataImporterCSVExtLog::Import(StartLine);
     if (FFailed || WannaStop()) {
         DoLog(QStringLiteral("Nothing was saved"));

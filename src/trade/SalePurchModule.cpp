@@ -6,6 +6,7 @@
 #include <stdexcept>
 #include <vector>
 
+#include "accounts/OpeningBalances.h"
 #include "appcore/AppBaseHelper.h"
 #include "appcore/HelperUser.h"
 #include "appcore/mainwin/NeighbourServices.h"
@@ -477,37 +478,25 @@ public:
 // The parties' opening balances on their ledger accounts. The accounts' opening entry is made
 // from the opening balances of the chart, and the opening-balance documents are never posted
 // as entries: without this the balances imported or typed for the parties stayed on their
-// cards and never reached the books. While the accounts' start-up is open, each leaf account
-// that parties are linked to takes the sum of their balances (those of this kind, and of the
-// other kind once its stage has ended, where both share an account); the value is replaced,
-// never added to, so ending the stage again cannot count a balance twice. Parties without a
-// ledger account, and a company whose opening entry is made already, are left as they were.
+// cards and never reached the books. Each leaf account that parties are linked to takes the
+// sum of their balances (those of this kind, and of the other kind once its stage has ended,
+// where both share an account). Parties without a ledger account, and a company whose
+// opening entry is made already, are left as they were.
 static bool CarryStartUpToAccounts(TDbObject *Db, int MainType)
 {
-    // Name: one of the program's own setting names.
-    auto isSet = [Db](const QString &Name) {
-        const QVariant v =
-            Db->GetValue(QStringLiteral("SELECT SettingValue FROM admn_settings WHERE SettingName='%1'").arg(Name));
-        return v.isValid() && v.toString().trimmed() == QLatin1String("1");
-    };
-    // Parties have ledger accounts only while the ledger is linked with the other areas.
-    if (!isSet(QStringLiteral("LinkedWithAccount")) || isSet(QStringLiteral("StartedUp01")))
-        return Db->GetErrorNo() == 0;
     const int other = MainType == 1 ? 2 : 1;
-    const bool both = isSet(QStringLiteral("StartedUp0%1").arg(other + 2));
+    const QVariant otherEnded = Db->GetValue(
+        QStringLiteral("SELECT SettingValue FROM admn_settings WHERE SettingName='StartedUp0%1'").arg(other + 2));
+    const bool both = otherEnded.isValid() && otherEnded.toString().trimmed() == QLatin1String("1");
     const QString types = both ? QStringLiteral("1,2") : QString::number(MainType);
     // A party of one branch takes its branch's link before one of every branch; a party of
     // every branch the first link it has.
-    const QString sql = SFormat(
-        QStringLiteral("UPDATE acc_dalil AS a INNER JOIN (SELECT x.AccountId, SUM(x.PrevFund) AS Fund FROM (SELECT "
-                       "c.PrevFund, (SELECT l.AccountId FROM admn_acc_customer AS l WHERE (l.CustId=c.CustId) AND "
-                       "((c.BranchId=0) OR (l.BranchId IN (0, c.BranchId))) ORDER BY (l.BranchId=c.BranchId) DESC, "
-                       "l.BranchId LIMIT 1) AS AccountId FROM sal_customers AS c WHERE (c.PrevFund<>0) AND "
-                       "(c.CustMainType IN ($Types))) AS x WHERE (x.AccountId IS NOT NULL) GROUP BY x.AccountId) AS t "
-                       "ON t.AccountId=a.AccountId SET a.PrevFund=t.Fund WHERE (a.SubCount=0) AND (a.OrderCode LIKE "
-                       "'01%') AND (LENGTH(a.OrderCode) > 4)"),
-        QStringLiteral("$Types"), {SqlRaw(types)});
-    return Db->ExecuteSimpleQuery(sql) >= 0;
+    return CarryOpeningFundsToAccounts(
+        Db, SFormat(QStringLiteral("SELECT c.PrevFund AS Fund, (SELECT l.AccountId FROM admn_acc_customer AS l WHERE "
+                                   "(l.CustId=c.CustId) AND ((c.BranchId=0) OR (l.BranchId IN (0, c.BranchId))) ORDER BY "
+                                   "(l.BranchId=c.BranchId) DESC, l.BranchId LIMIT 1) AS AccountId FROM sal_customers AS c "
+                                   "WHERE (c.PrevFund<>0) AND (c.CustMainType IN ($Types))"),
+                    QStringLiteral("$Types"), {SqlRaw(types)}));
 }
 
 bool TSalePurchModule::End_StartUp(int MainType, int Date, std::function<void(TDoc *)> CallBack,

@@ -196,10 +196,10 @@ TEST_F(FinStatementsTest, ReportSqlSumsAccountsThenItemsWithTheStockBroughtIn)
     Line(Other, "50");
     SetSetting(QStringLiteral("StockLinkAcc"), QStringLiteral("0"));
     int asked = 0;
-    ScopedHook<std::function<QString(const QString &, const QString &, const QString &)>> ask(
-        FAskStockValue, [&](const QString &, const QString &, const QString &D) {
+    ScopedHook<std::function<bool(const QString &, const QString &, QString &)>> ask(
+        FAskStockValue, [&](const QString &, const QString &, QString &) {
             ++asked;
-            return D;
+            return true;
         });
     const QString sql = fs.GetSqlStatementDetails(1);
     EXPECT_EQ(asked, 1);

@@ -221,14 +221,17 @@ TEST_F(FinalAccountsTest, StockAskedOfTheUserWhenTheStoresGiveNone)
         bool Written;
         const char *Fund;
     };
-    for (const Case c : {Case{"abc", false, "250.0000"}, Case{"", false, "250.0000"}, Case{nullptr, true, "250.0000"},
+    for (const Case c : {Case{"abc", false, "250.0000"}, Case{"", false, "250.0000"}, Case{nullptr, false, "250.0000"},
                          Case{"١٢٠٠٫٥", true, "1200.5000"}, Case{"90", true, "90.0000"}}) {
         QString shown;
-        ScopedHook<std::function<QString(const QString &, const QString &, const QString &)>> ask(
-            FAskStockValue, [&](const QString &Caption, const QString &, const QString &Default) {
+        ScopedHook<std::function<bool(const QString &, const QString &, QString &)>> ask(
+            FAskStockValue, [&](const QString &Caption, const QString &, QString &Value) {
                 EXPECT_EQ(Caption, QStringLiteral("Stock Value"));
-                shown = Default;
-                return c.Answer ? QString::fromUtf8(c.Answer) : Default;
+                shown = Value;
+                if (!c.Answer)
+                    return false;
+                Value = QString::fromUtf8(c.Answer);
+                return true;
             });
         EXPECT_EQ(fa.UpdateStoreStock(), c.Written) << (c.Answer ? c.Answer : "cancel");
         EXPECT_FALSE(shown.isEmpty());
@@ -239,10 +242,10 @@ TEST_F(FinalAccountsTest, StockAskedOfTheUserWhenTheStoresGiveNone)
     SetSetting(QStringLiteral("Closed"), QStringLiteral("1"));
     Helper->RenewOptions();
     bool asked = false;
-    ScopedHook<std::function<QString(const QString &, const QString &, const QString &)>> ask(
-        FAskStockValue, [&](const QString &, const QString &, const QString &D) {
+    ScopedHook<std::function<bool(const QString &, const QString &, QString &)>> ask(
+        FAskStockValue, [&](const QString &, const QString &, QString &) {
             asked = true;
-            return D;
+            return true;
         });
     EXPECT_FALSE(fa.UpdateStoreStock());
     EXPECT_FALSE(asked);

@@ -8,6 +8,8 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QLabel>
+#include <QLineEdit>
+#include <QTest>
 #include <QPointer>
 #include <QProgressBar>
 #include <QPushButton>
@@ -53,7 +55,8 @@ protected:
     QStringList SchemaFiles() const override
     {
         QStringList f = AccountsDbTest::SchemaFiles();
-        f << QStringLiteral("sql/seed/06_stores_transfers.sql");
+        // The words the close says beside its steps' own.
+        f << QStringLiteral("sql/seed/06_stores_transfers.sql") << QStringLiteral("sql/seed/14_message_texts.sql");
         return f;
     }
     void SetUp() override
@@ -64,9 +67,11 @@ protected:
         RegisterStoresCloser();
         New = testdb::uniqueName(QStringLiteral("ycnew"));
         End = DayNo(2024, 12, 31);
+        // The period's accounts ended their opening stage (its opening balances count through
+        // the lines of its opening entry).
         ASSERT_GE(Engine->ExecuteScript(
                       QStringLiteral("INSERT INTO admn_settings (SettingName, SettingValue) VALUES ('StartDate','%1'), "
-                                     "('EndDate','%2'), ('Closed','0'), ('StartedUp01','0'), ('StartedUp02','0') "
+                                     "('EndDate','%2'), ('Closed','0'), ('StartedUp01','1'), ('StartedUp02','0') "
                                      "ON DUPLICATE KEY UPDATE SettingValue=VALUES(SettingValue)")
                           .arg(QString::number(DayNo(2024, 1, 1)), QString::number(End))),
                   0);
@@ -377,6 +382,42 @@ TEST_F(YearClose, CostCentresAreMarkedUsedByTheirOwnLinesAndSavedWhole)
     EXPECT_EQ(Scalar(QStringLiteral("SELECT COUNT(*) FROM acc_ccenters")), QStringLiteral("2"));
 }
 
+// A period whose accounts' opening stage is still open, with a balance typed in it (123.00
+// on an account, the funds of the goods accounts being the final accounts' own): the close
+// refuses, naming the stage in the user's language, and makes nothing. Only the goods
+// accounts' funds left, it runs.
+TEST_F(YearClose, AnOpenAccountsOpeningStageWithBalancesTypedRefusesTheClose)
+{
+    Ledger();
+    if (HasFatalFailure())
+        return;
+    SetSetting(QStringLiteral("StartedUp01"), QStringLiteral("0"));
+    ASSERT_GE(Exec(QStringLiteral("UPDATE acc_dalil SET PrevFund=-500 WHERE AccountId=%1").arg(GoodsStock)), 1);
+    const std::pair<TLangOption, const char *> langs[] = {
+        {loLatin, "The accounts' opening balances are still open (Accounts > Opening Balances)"},
+        {loArabic, "أرصدة أول المدة للحسابات ما زالت مفتوحة (الحسابات > أرصدة أول المدة)"}};
+    for (const auto &[lang, words] : langs) {
+        SCOPED_TRACE(words);
+        Helper->SetLang(lang);
+        ScopedHook<TLangOption> working(WorkLang, lang);
+        Helper->LoadDbStrings();
+        TYearCloser c(Engine.get());
+        QStringList errors;
+        c.OnNotifyError = [&](const QString &t) { errors << t; };
+        EXPECT_FALSE(c.EndYear(DbName, New, int(Close)));
+        EXPECT_TRUE(errors.join(QLatin1Char('|')).contains(QString::fromUtf8(words))) << errors.join(QLatin1Char('|')).toStdString();
+        EXPECT_EQ(Scalar(QStringLiteral("SHOW DATABASES LIKE '%1'").arg(New)), QString()) << "nothing made";
+        EXPECT_EQ(Setting(DbName, QStringLiteral("Closed")), QStringLiteral("0"));
+    }
+    Helper->SetLang(loLatin);
+    Helper->LoadDbStrings();
+    ASSERT_GE(Exec(QStringLiteral("UPDATE acc_dalil SET PrevFund=0 WHERE AccountId=%1").arg(B)), 1);
+    TYearCloser c(Engine.get());
+    QStringList errors;
+    c.OnNotifyError = [&](const QString &t) { errors << t; };
+    EXPECT_TRUE(c.EndYear(DbName, New, int(Close))) << errors.join(QLatin1Char('|')).toStdString();
+}
+
 // ---- the period-end window ----------------------------------------------------------------
 
 class EndIntervalWindow : public YearClose
@@ -510,6 +551,66 @@ TEST_F(EndIntervalWindow, AListPrintsAndIgnoreEmptiesTheUnpostedList)
     f->close();
 }
 
+// The stock not linked to the ledger, the owner gave 700.00 in the final accounts. The
+// close's stock question proposes it (not the stores' value); Cancel writes nothing, the
+// goods accounts stay as they were and the wizard stays on its page; OK takes the value.
+TEST_F(EndIntervalWindow, TheStockQuestionProposesTheOwnersValueAndCancelWritesNothing)
+{
+    Stock();
+    Ledger();
+    if (HasFatalFailure())
+        return;
+    SetSetting(QStringLiteral("HasAccounts"), QStringLiteral("1"));
+    {
+        ScopedHook<std::function<bool(const QString &, const QString &, QString &)>> ask(
+            FAskStockValue, [](const QString &, const QString &, QString &Value) {
+                Value = QStringLiteral("700");
+                return true;
+            });
+        TFinalAccounts fa(Engine.get());
+        ASSERT_TRUE(fa.UpdateStoreStock());
+    }
+    const auto goods = [this] {
+        return Scalar(QStringLiteral("SELECT GROUP_CONCAT(CONCAT(Nature, ':', CAST(PrevFund AS DOUBLE)) ORDER BY Nature) "
+                                     "FROM acc_dalil WHERE Nature IN (-10, -30)"));
+    };
+    const QString given = goods();
+    ASSERT_EQ(given, QStringLiteral("-30:700,-10:-700"));
+    ScopedHook<TSelectTreeAccount> chooser(FSelectTreeAccount, [this](bool, bool, bool, const TSelTreeAccountCallBack &Cb) {
+        bool keep = false;
+        Cb(Close, QStringLiteral("121"), QStringLiteral("رأس المال"), keep);
+    });
+    QPointer<TJoin_FrmEndInterval> f(MakeForm<TJoin_FrmEndInterval>());
+    f->show();
+    for (int step = 0; step < 8 && f->CurrentPage() != TJoin_FrmEndInterval::pgCloseAcc; ++step) {
+        f->ChkOutRange->setChecked(true);
+        f->ChkOutRangeAcc->setChecked(true);
+        if (f->CurrentPage() == TJoin_FrmEndInterval::pgNotPostedAcc)
+            f->BtnPost->click();
+        f->btnNextClick();
+    }
+    ASSERT_EQ(f->CurrentPage(), int(TJoin_FrmEndInterval::pgCloseAcc));
+    f->BtnSelAcc->click();
+    f->ChkFinalRep->setChecked(true);
+    // The question as it is shown: the owner's value proposed, then Cancel.
+    QString proposed;
+    guitest::onNextModal([&](QWidget *W) {
+        proposed = W->findChild<QLineEdit *>(QStringLiteral("Edit"))->text();
+        QTest::mouseClick(W->findChild<QPushButton *>(QStringLiteral("Cancel")), Qt::LeftButton);
+    });
+    Shown.clear();
+    EXPECT_FALSE(Next(f));
+    EXPECT_EQ(QString(proposed).remove(QLatin1Char(',')), QStringLiteral("700.00"));
+    EXPECT_EQ(goods(), given) << "Cancel writes nothing";
+    EXPECT_TRUE(Shown.isEmpty()) << Shown.join(QLatin1Char('|')).toStdString();
+    // OK on the proposal keeps the owner's value and goes on.
+    guitest::onNextModal([](QWidget *W) { QTest::mouseClick(W->findChild<QPushButton *>(QStringLiteral("OK")), Qt::LeftButton); });
+    EXPECT_TRUE(Next(f));
+    EXPECT_EQ(f->CurrentPage(), int(TJoin_FrmEndInterval::pgNewDb));
+    EXPECT_EQ(goods(), given);
+    f->close();
+}
+
 TEST_F(EndIntervalWindow, AClosingAccountOutsideTheOwnersEquityCannotBeChosen)
 {
     Ledger();
@@ -582,12 +683,13 @@ void EndIntervalWindow::WalkAndClose(TLangOption Lang)
     // The stock is not linked to the ledger: its value at the end is asked, the stores' value
     // proposed, and the close carries the answer.
     int asked = 0;
-    ScopedHook<std::function<QString(const QString &, const QString &, const QString &)>> stockValue(
-        FAskStockValue, [&](const QString &, const QString &Prompt, const QString &Proposed) {
+    ScopedHook<std::function<bool(const QString &, const QString &, QString &)>> stockValue(
+        FAskStockValue, [&](const QString &, const QString &Prompt, QString &Value) {
             ++asked;
             EXPECT_FALSE(Prompt.isEmpty());
-            EXPECT_TRUE(QString(Proposed).remove(QLatin1Char(',')).startsWith(QStringLiteral("1441188"))) << Proposed.toStdString();
-            return QStringLiteral("500");
+            EXPECT_TRUE(QString(Value).remove(QLatin1Char(',')).startsWith(QStringLiteral("1441188"))) << Value.toStdString();
+            Value = QStringLiteral("500");
+            return true;
         });
     const Step steps[] = {
         {TJoin_FrmEndInterval::pgOutRange, [&] { f->ChkOutRange->setChecked(true); }},

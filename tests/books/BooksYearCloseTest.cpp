@@ -5,6 +5,7 @@
 
 #include <QApplication>
 #include <QCheckBox>
+#include <functional>
 #include <QPointer>
 #include <QPushButton>
 #include <QScopeGuard>
@@ -110,7 +111,7 @@ protected:
         Boxes.Install(MsgBoxHookSlot(), [this](const QString &Msg, TMsgBoxButtons, TMsgBoxIcon, const QString &,
                                                TMsgBoxDefButton, TMsgBoxModal, TMsgBoxLang, TMsgBoxTextAlign) {
             Shown << Msg;
-            return msbYes;
+            return Reply ? Reply(Msg) : msbYes;
         });
     }
     void TearDown() override
@@ -234,22 +235,22 @@ protected:
         });
     }
     // From the closing account's page on: the final reports reviewed, the new database named
-    // Fresh (or Name), the close run; its one message names the new database.
-    void FinishClose(TJoin_FrmEndInterval *f, const QString &Name = QString())
+    // Fresh (or Name), the close run; its last message names the new database, the messages
+    // before it hold the texts Asked (one each).
+    void FinishClose(TJoin_FrmEndInterval *f, const QString &Name = QString(), const QStringList &Asked = {})
     {
         const QString name = Name.isEmpty() ? Fresh : Name;
         f->ChkFinalRep->setChecked(true);
         f->btnNextClick();
         ASSERT_EQ(f->CurrentPage(), int(TJoin_FrmEndInterval::pgNewDb)) << Shown.join(QLatin1Char('|')).toStdString();
-        f->EdtNewDb->setText(name);
-        f->btnNextClick();
-        f->btnNextClick();
-        ASSERT_EQ(f->CurrentPage(), int(TJoin_FrmEndInterval::pgProgress));
+        ASSERT_TRUE(testdb::ToTheLastPage(f, name));
         Shown.clear();
         f->btnNextClick();
         QCoreApplication::processEvents();
-        ASSERT_EQ(Shown.size(), 1) << Shown.join(QLatin1Char('|')).toStdString();
-        ASSERT_TRUE(Shown[0].contains(name)) << Shown[0].toStdString();
+        ASSERT_EQ(Shown.size(), Asked.size() + 1) << Shown.join(QLatin1Char('|')).toStdString();
+        for (int i = 0; i < Asked.size(); ++i)
+            EXPECT_TRUE(Shown[i].contains(Asked[i])) << Shown[i].toStdString();
+        ASSERT_TRUE(Shown.last().contains(name)) << Shown.last().toStdString();
     }
     // Rows of a report's SQL run as the report windows run it (a script on the one
     // connection): the columns asked for of every row, "a/b/c" (amounts as plain numbers),
@@ -283,6 +284,8 @@ protected:
     ScopedHook<TAbstractDbEngine *> Work;
     ScopedHook<TMsgBox> Boxes;
     QStringList Shown;
+    // The answer to a message (Yes when unset).
+    std::function<TMsgBoxButton(const QString &Msg)> Reply;
     QString Fresh, Target;
     // Databases of further closes, dropped at the end.
     QStringList Further;
@@ -390,11 +393,14 @@ TEST_F(BooksYearClose, TheNewYearOpensWithTheClosingBalanceSheetAndTheClosedYear
         EXPECT_EQ(Shown.size(), t.Told) << Shown.join(QLatin1Char('|')).toStdString();
     }
     EXPECT_FALSE(f->EdtAccName->text().isEmpty());
-    FinishClose(f);
+    // Before it starts the close names the main safe, whose vouchers (740.00) and ledger
+    // account (540.00, the older deposit moved only the account) differ, with both figures;
+    // the owner's Yes opens it at its ledger's balance.
+    FinishClose(f, QString(), {QStringLiteral("Main safe: vouchers 740.00, ledger account 540.00")});
     if (HasFatalFailure())
         return;
     // Done: the message names the new database and how to work in it.
-    EXPECT_TRUE(Shown[0].contains(QStringLiteral("Log Off"))) << Shown[0].toStdString();
+    EXPECT_TRUE(Shown.last().contains(QStringLiteral("Log Off"))) << Shown.last().toStdString();
 
     // The new year's opening trial balance (what lies before its first day) is the closed
     // year's balance sheet account by account; the capital takes the year's result.
@@ -428,7 +434,7 @@ TEST_F(BooksYearClose, TheNewYearOpensWithTheClosingBalanceSheetAndTheClosedYear
     EXPECT_EQ(Scalar(QStringLiteral("SELECT CAST(PrevFund AS DOUBLE) FROM `%1`.acc_dalil WHERE AccountId=%2").arg(Target, QString::number(AccOpening))),
               QStringLiteral("-12"));
     // Every safe and bank account opens at its ledger balance, the main safe too, whose own
-    // vouchers said 740.00.
+    // vouchers said 740.00: the owner chose so before the close.
     for (const auto &[safe, account] : {std::pair{SafeMain, AccSafeMain}, std::pair{BankMain, AccBank}}) {
         SCOPED_TRACE(safe);
         EXPECT_EQ(OwnBalance(Target, safe), -LedgerBalance(Target, account, newStart));
@@ -466,6 +472,69 @@ TEST_F(BooksYearClose, TheNewYearOpensWithTheClosingBalanceSheetAndTheClosedYear
     EXPECT_EQ(Scalar(QStringLiteral("SELECT CONCAT(MsgTextA <> '', MsgTextL LIKE '%closed period%') FROM admn_msgs WHERE "
                                     "MsgId='ErrDateBeforePeriod'")),
               QStringLiteral("11"));
+}
+
+// A receipt of 50.00 into the main safe left unposted at the end of the rice year. Ignore
+// says, before it marks it posted without an entry, that the safe's vouchers then hold 50.00
+// its ledger account will not have. The close names the safe with both figures before it
+// starts: Cancel starts nothing; No opens the new period's safe at its vouchers' 1070.00
+// (its ledger account at its own 1020.00). The words of the figures in Arabic too.
+TEST_F(BooksYearClose, IgnoredVouchersAreNamedAndTheOwnerDecidesWhatTheSafeOpensWith)
+{
+    ASSERT_TRUE(WorkTheRiceYear());
+    ASSERT_GT(Docs->Voucher({.Effect = 1, .Safe = SafeMain, .Kind = 5, .Party = AccCapital, .Amount = "50"}), 0);
+    const QString capitalCode =
+        Scalar(QStringLiteral("SELECT AccountCode FROM acc_dalil WHERE AccountId=%1").arg(AccCapital));
+    QPointer<TJoin_FrmEndInterval> f(MakeForm<TJoin_FrmEndInterval>());
+    f->show();
+    f->btnNextClick();
+    ASSERT_EQ(f->CurrentPage(), int(TJoin_FrmEndInterval::pgNotPosted)) << Shown.join(QLatin1Char('|')).toStdString();
+    Shown.clear();
+    f->BtnIgnore->click();
+    ASSERT_EQ(Shown.size(), 1);
+    EXPECT_TRUE(Shown[0].contains(QStringLiteral("Main safe: +50.00 in its vouchers, which its ledger account will not "
+                                                 "have")))
+        << Shown[0].toStdString();
+    f->btnNextClick();
+    ASSERT_EQ(f->CurrentPage(), int(TJoin_FrmEndInterval::pgCloseAcc)) << Shown.join(QLatin1Char('|')).toStdString();
+    f->EdtAccCode->setFocus();
+    f->EdtAccCode->selectAll();
+    QTest::keyClicks(f->EdtAccCode, capitalCode);
+    QTest::keyClick(f->EdtAccCode, Qt::Key_Return);
+    f->ChkFinalRep->setChecked(true);
+    f->btnNextClick();
+    ASSERT_EQ(f->CurrentPage(), int(TJoin_FrmEndInterval::pgNewDb));
+    ASSERT_TRUE(testdb::ToTheLastPage(f, Fresh));
+    const QString differs = QStringLiteral("Main safe: vouchers 1070.00, ledger account 1020.00");
+    // Cancel: nothing is made, the window waits on its last page.
+    Reply = [](const QString &) { return msbCancel; };
+    Shown.clear();
+    f->btnNextClick();
+    QCoreApplication::processEvents();
+    ASSERT_EQ(Shown.size(), 1) << Shown.join(QLatin1Char('|')).toStdString();
+    EXPECT_TRUE(Shown[0].contains(differs)) << Shown[0].toStdString();
+    EXPECT_EQ(Scalar(QStringLiteral("SHOW DATABASES LIKE '%1'").arg(Target)), QString());
+    ASSERT_TRUE(f && f->isVisible());
+    // No: the safe opens at its vouchers.
+    Reply = [](const QString &Msg) { return Msg.contains(QStringLiteral("vouchers 1070.00")) ? msbNo : msbYes; };
+    Shown.clear();
+    f->btnNextClick();
+    QCoreApplication::processEvents();
+    ASSERT_EQ(Shown.size(), 2) << Shown.join(QLatin1Char('|')).toStdString();
+    EXPECT_TRUE(Shown.last().contains(Fresh)) << Shown.last().toStdString();
+    const int newStart = EndDate + 1;
+    EXPECT_EQ(OwnBalance(Target, SafeMain), M("1070"));
+    EXPECT_EQ(LedgerBalance(Target, AccSafeMain, newStart), M("-1020"));
+
+    // The safe's line in the owner's other language.
+    Env->Helper()->SetLang(loArabic);
+    ScopedHook<TLangOption> arabic(WorkLang, loArabic);
+    Env->Helper()->LoadDbStrings();
+    TYearCloser closer(Engine.get());
+    EXPECT_EQ(closer.BalancesToDecide(),
+              QStringList{QStringLiteral("الخزينة الرئيسية: السندات 1070.00، حسابها في الدليل 1020.00")});
+    Env->Helper()->SetLang(loLatin);
+    Env->Helper()->LoadDbStrings();
 }
 
 // A period opened by a close: its opening entry carries the balances that the close also

@@ -12,6 +12,7 @@
 #include "accounts/DalilTree.h"
 #include "accounts/FinalAccounts.h"
 #include "accounts/forms/FrmAccLink.h"
+#include "accounts/forms/FrmEndInterval.h"
 #include "accounts/forms/FrmStartUp.h"
 #include "admin/imports/ImportForms.h"
 #include "admin/startup/EndStartupForms.h"
@@ -21,8 +22,16 @@
 #include "accounts/reports/FrmRepGrid.h"
 #include "stores/forms/AssemblyForms.h"
 #include "stores/forms/ImportInvCSV.h"
+#include "appcore/AppConsts.h"
+#include "controls/ComboBoxSearch.h"
+#include "safes/forms/FrmSafeReps.h"
+#include "safes/forms/FrmSafes.h"
+#include "safes/forms/FrmTransfer.h"
+#include "support/TestDb.h"
+#include "support/YearClosers.h"
 
 #include <QCheckBox>
+#include <QScopeGuard>
 #include <QPlainTextEdit>
 #include <QRadioButton>
 #include <QTableWidget>
@@ -133,6 +142,145 @@ protected:
                                           {{0, 1}, {1, 2}, {2, 3}, {10, 4}, {11, 5}});
     }
 
+    // The owner's cash: a cash account added in the chart window, the company's cash safe
+    // (made with the company, else by the owner in the safes window) linked to it in the
+    // account links window, and the safe's opening balance typed in the safes' opening
+    // balances window and saved. Cash and Safe take the account's code and the safe's id.
+    void OpeningCash(const QString &Amount, QString &Cash, QString &Safe)
+    {
+        // The chart window: a cash account under the assets.
+        {
+            TAccountsEngine engine;
+            TDalilTree tree;
+            ASSERT_TRUE(tree.Load(engine));
+            TDalilEditResult r = derOk;
+            TDalilNode *n = tree.AddChild(tree.FindByCode(QStringLiteral("11")), 2, r);
+            ASSERT_NE(n, nullptr);
+            tree.SetName(n, loArabic, QStringLiteral("النقدية"));
+            tree.SetName(n, loLatin, QStringLiteral("Cash"));
+            Cash = n->Item.Code;
+            ASSERT_TRUE(tree.Save(engine));
+        }
+        // The company's cash safe (made with the company, else by the owner in the safes window).
+        if (Scalar(QStringLiteral("SELECT COUNT(*) FROM saf_safes WHERE SafeType=0 AND IsSystem=0"))
+            == QLatin1String("0")) {
+            auto *f = dynamic_cast<TFrm_Safes *>(ClickMenu(QStringLiteral("MnuSafesData")));
+            ASSERT_NE(f, nullptr);
+            guitest::onNextModal([](QWidget *W) {
+                auto *d = dynamic_cast<TSaf_FrmSafeProp *>(W);
+                ASSERT_NE(d, nullptr);
+                Type(d->EdtCode, QStringLiteral("1"));
+                Type(d->EdtNameA, QStringLiteral("الخزينة"));
+                Type(d->EdtNameL, QStringLiteral("Cash safe"));
+                QTest::mouseClick(d->BtnSave, Qt::LeftButton);
+                if (d->isVisible())
+                    d->BtnCancel->click();
+            });
+            QTest::mouseClick(f->BtnAdd, Qt::LeftButton);
+            Settle();
+            ExpectShown("the cash safe", {QStringLiteral("MsgSaved")});
+            CloseChildren();
+        }
+        Safe = Scalar(QStringLiteral("SELECT MIN(SafeId) FROM saf_safes WHERE SafeType=0 AND IsSystem=0"));
+        ASSERT_FALSE(Safe.isEmpty());
+        // Settings > Account Links: the safe on the cash account.
+        {
+            auto *f = dynamic_cast<TAdmin_FrmAccLink *>(ClickMenu(QStringLiteral("MnuAccLink")));
+            ASSERT_NE(f, nullptr);
+            int kind = -1;
+            for (int i = 0; i < f->CmbLinkTypes->count(); ++i)
+                if (auto *k = reinterpret_cast<TAccLinkType *>(f->CmbLinkTypes->itemData(i).value<quintptr>());
+                    k && k->LinkId == 9)
+                    kind = i;
+            ASSERT_GE(kind, 0);
+            Choose(f->CmbLinkTypes, kind);
+            int row = 0;
+            for (int r = 1; r <= int(f->Links().size()) && row == 0; ++r)
+                if (TAccLink *l = f->RowItem(r); l && QString::number(l->OtherId) == Safe)
+                    row = r;
+            ASSERT_GT(row, 0);
+            ASSERT_TRUE(f->SetRowCode(row, Cash)) << Shown.join(QLatin1Char('|')).toStdString();
+            ExpectShown("the safe's account");
+            CloseChildren();
+        }
+        // Opening Balances > Safes Opening Balances: the amount in the cash safe.
+        {
+            auto *f = dynamic_cast<TSaf_FrmStartup *>(ClickMenu(QStringLiteral("MnuStartupSafes")));
+            ASSERT_NE(f, nullptr);
+            if (f->SafesList().Count() == 0 && f->CmbBranches->count() > 0)
+                Choose(f->CmbBranches, 0);
+            int row = 0;
+            for (int r = 0; r < f->SafesList().Count() && row == 0; ++r)
+                if (QString::number(f->SafesList().GetItems(r)->GetId()) == Safe)
+                    row = r + 1;
+            ASSERT_GT(row, 0);
+            // The cell's editor opened with F2 (or Enter), as the grid opens it.
+            const guitest::GridDriver d{f->BGrid};
+            d.GoTo(3, row);
+            d.Key(Qt::Key_F2);
+            if (!d.EditorOpen())
+                d.Key(Qt::Key_Return);
+            ASSERT_TRUE(d.EditorOpen());
+            f->EdtFund->selectAll();
+            guitest::typeText(f->EdtFund, Amount);
+            QTest::keyClick(f->EdtFund, Qt::Key_Return);
+            Settle();
+            ASSERT_EQ(f->BGrid->CellText(3, row).remove(QLatin1Char(',')), Amount + QStringLiteral(".00"));
+            QTest::mouseClick(f->BtnSave, Qt::LeftButton);
+            Settle();
+            ExpectShown("the safe's opening balance", {QStringLiteral("MsgSaved")});
+            CloseChildren();
+        }
+    }
+
+    // Accounts > Opening Balances: the accounts that stand at a value when the window opens
+    // ("code value"), then the values typed (code, column 2 debit or 3 credit, text) saved.
+    // Needed takes what the window said was still needed to balance, before the typing.
+    QStringList TypeOpeningBalances(const std::vector<std::tuple<QString, int, QString>> &Typed,
+                                    QString *Needed = nullptr)
+    {
+        QStringList standing;
+        auto *f = dynamic_cast<TAcc_FrmStartUp *>(ClickMenu(QStringLiteral("MnuAccStartup")));
+        EXPECT_NE(f, nullptr);
+        if (!f)
+            return standing;
+        if (Needed)
+            *Needed = f->LblNeeded->text();
+        for (int r = 0; r < int(f->Items.size()); ++r) {
+            if (f->Items[r].Value != Money())
+                standing << f->Items[r].AccCode + QLatin1Char(' ') + f->Items[r].Value.toString();
+            for (const auto &[code, col, text] : Typed)
+                if (f->Items[r].AccCode == code) {
+                    EXPECT_TRUE(f->SetCellText(r, col, text)) << code.toStdString();
+                }
+        }
+        QTest::mouseClick(f->BtnSave, Qt::LeftButton);
+        Settle();
+        EXPECT_TRUE(WasShown(QStringLiteral("MsgSaved"))) << Shown.join(QLatin1Char('|')).toStdString();
+        ExpectShown("the accounts' opening balances", {QStringLiteral("MsgSaved")});
+        CloseChildren();
+        return standing;
+    }
+
+    // The accounts' opening balances ended before anything else, with an empty opening entry.
+    void EndAccountsStageEmpty()
+    {
+        SaveOptions({{QStringLiteral("EmptyStartUp"), QStringLiteral("1")}});
+        EndFromMenu("MnuAccEndStartup");
+        ExpectShown("the empty opening entry", {},
+                    {QStringLiteral("End entring accounts startup funds was done successfully")});
+    }
+
+    // A code typed into a code box and taken by Enter.
+    void EnterCode(QLineEdit *Code, const QString &Text)
+    {
+        Code->setFocus();
+        Code->selectAll();
+        Type(Code, Text);
+        Key(Code, Qt::Key_Return);
+        Settle();
+    }
+
     QString Customers, Suppliers, Capital;
 };
 
@@ -205,29 +353,13 @@ TEST_P(MovingInBooksTest, TheOldSystemsClosingFiguresReachTheTrialBalance)
     // Accounts > Opening Balances: the parties' balances stand on their accounts, the goods
     // are proposed at the opening stock's value, and the window says the capital still
     // needed; the owner types it.
-    {
-        auto *f = dynamic_cast<TAcc_FrmStartUp *>(ClickMenu(QStringLiteral("MnuAccStartup")));
-        ASSERT_NE(f, nullptr);
-        const bool ar = GetParam() == loArabic;
-        EXPECT_EQ(f->LblNeeded->text(), ar ? QStringLiteral("المتبقي للتوازن: 3800.25 في الطرف الدائن (رأس المال).")
-                                           : QStringLiteral("Still needed to balance: 3800.25 on the credit side (the capital)."));
-        QStringList standing;
-        for (int r = 0; r < int(f->Items.size()); ++r) {
-            const QString code = f->Items[r].AccCode;
-            if (f->Items[r].Value != Money())
-                standing << code + QLatin1Char(' ') + f->Items[r].Value.toString();
-            if (code == capital) {
-                EXPECT_TRUE(f->SetCellText(r, 3, QStringLiteral("3800.25")));
-            }
-        }
-        EXPECT_EQ(standing.join(QLatin1Char(',')),
-                  QStringLiteral("1101 -5350,%1C-101 -1500,%1C-102 -2250.5,%1C-103 100,%2S-201 4000,%2S-202 1200.25")
-                      .arg(customers, suppliers));
-        QTest::mouseClick(f->BtnSave, Qt::LeftButton);
-        Settle();
-        ExpectShown("the accounts' opening balances", {QStringLiteral("MsgSaved")});
-        CloseChildren();
-    }
+    QString needed;
+    EXPECT_EQ(TypeOpeningBalances({{capital, 3, QStringLiteral("3800.25")}}, &needed).join(QLatin1Char(',')),
+              QStringLiteral("1101 -5350,%1C-101 -1500,%1C-102 -2250.5,%1C-103 100,%2S-201 4000,%2S-202 1200.25")
+                  .arg(customers, suppliers));
+    EXPECT_EQ(needed, GetParam() == loArabic
+                          ? QStringLiteral("المتبقي للتوازن: 3800.25 في الطرف الدائن (رأس المال).")
+                          : QStringLiteral("Still needed to balance: 3800.25 on the credit side (the capital)."));
     EndFromMenu("MnuAccEndStartup");
     ExpectShown("the opening entry", {}, {QStringLiteral("End entring accounts startup funds was done successfully")});
 
@@ -294,10 +426,7 @@ TEST_P(MovingInBooksTest, PartiesEndedAfterTheOpeningEntryAreToldTheyMissTheBook
     ASSERT_TRUE(Dir.isValid());
     StartProgram();
     ASSERT_NO_FATAL_FAILURE(SetUpTheBooks(true));
-    SaveOptions({{QStringLiteral("EmptyStartUp"), QStringLiteral("1")}});
-    EndFromMenu("MnuAccEndStartup");
-    ExpectShown("the empty opening entry", {},
-                {QStringLiteral("End entring accounts startup funds was done successfully")});
+    EndAccountsStageEmpty();
     ImportCustomers();
     EndFromMenu("MnuStartupSaleEnd");
     EXPECT_TRUE(WasShown(QStringLiteral("StartUpNotCarried"))) << Shown.join(QLatin1Char('|')).toStdString();
@@ -305,6 +434,25 @@ TEST_P(MovingInBooksTest, PartiesEndedAfterTheOpeningEntryAreToldTheyMissTheBook
     EXPECT_EQ(Scalar(QStringLiteral("SELECT COUNT(*) FROM acc_dalil WHERE PrevFund<>0 AND AccountCode LIKE '%1%'")
                          .arg(Customers)),
               QStringLiteral("0"));
+}
+
+// The accounts' opening balances ended first: a safe's opening cash typed afterwards could
+// not reach its ledger account. Ending the safes' balances says so and how to record the cash
+// instead, and the stage stays open (no opening voucher made).
+TEST_P(MovingInBooksTest, SafesEndedAfterTheOpeningEntryStayOpenAndSayHowToRecordTheCash)
+{
+    StartProgram();
+    ASSERT_NO_FATAL_FAILURE(SetUpTheBooks(true));
+    EndAccountsStageEmpty();
+    QString cash, safe;
+    ASSERT_NO_FATAL_FAILURE(OpeningCash(QStringLiteral("5000"), cash, safe));
+    EndFromMenu("MnuStartupSafesEnd");
+    EXPECT_TRUE(WasShown(QStringLiteral("StartUpSafesNotCarried"))) << Shown.join(QLatin1Char('|')).toStdString();
+    ExpectShown("the safes' balances ended late", {QStringLiteral("StartUpSafesNotCarried")});
+    EXPECT_EQ(Scalar(QStringLiteral("SELECT IFNULL(MAX(SettingValue), '') FROM admn_settings WHERE "
+                                    "SettingName='StartedUp05'")),
+              QStringLiteral("0"));
+    EXPECT_EQ(Scalar(QStringLiteral("SELECT COUNT(*) FROM docs WHERE DocTypeId=500")), QStringLiteral("0"));
 }
 
 // Tools > Data Import: every import window opens as a maximised child of the main window,
@@ -334,7 +482,150 @@ TEST_P(MovingInBooksTest, TheImportWindowsOpenInsideTheMainWindow)
     }
 }
 
+// A new company's cash: the owner links the safe to a cash account of the chart, types its
+// opening balance of 5,000.00 in the safes' opening balances and ends them; the accounts'
+// opening balances window then shows the cash account at 5,000.00 (a debit) and takes the
+// capital's 5,000.00 to balance it. A receipt of 2,000.00 and a payment of 300.00 follow,
+// posted; the year is closed through the period-end window. The new period's safe (Safes
+// Balances) and its ledger account (the trial balance) both hold 6,700.00.
+TEST_P(MovingInBooksTest, ASafesOpeningCashReachesItsLedgerAccountAndTheNewPeriod)
+{
+    StartProgram();
+    ASSERT_NE(Main(), nullptr);
+    ASSERT_NO_FATAL_FAILURE(SetUpTheBooks(true));
+    QString cash, safe;
+    ASSERT_NO_FATAL_FAILURE(OpeningCash(QStringLiteral("5000"), cash, safe));
+    EndFromMenu("MnuStartupSafesEnd");
+    ExpectShown("the end of the safes' balances", {}, {QStringLiteral("End entring safes startup funds was done successfully")});
+
+    // Accounts > Opening Balances: the cash account stands at 5,000.00 (a debit); the owner
+    // types the capital that balances it.
+    EXPECT_EQ(TypeOpeningBalances({{Capital, 3, QStringLiteral("5000")}}), QStringList{cash + QStringLiteral(" -5000")});
+    EndFromMenu("MnuAccEndStartup");
+    ExpectShown("the opening entry", {}, {QStringLiteral("End entring accounts startup funds was done successfully")});
+
+    // A receipt of 2,000.00 and a payment of 300.00, the other side the capital.
+    for (const auto &[menu, amount] : {std::pair{"MnuMoneyInSimple", "2000"}, std::pair{"MnuMoneyOutSimple", "300"}}) {
+        SCOPED_TRACE(menu);
+        auto *f = dynamic_cast<TSafe_FrmDocFormBase *>(ClickMenu(QLatin1String(menu)));
+        ASSERT_NE(f, nullptr);
+        Main()->activateWindow();
+        Settle();
+        // A window that opens on the last voucher saved starts the next one with New.
+        if (f->Doc()->DocId() != 0)
+            Key(f, Qt::Key_N, Qt::ControlModifier);
+        ASSERT_EQ(f->Doc()->DocId(), 0);
+        SetComboValueBi(f->CmbPartyType, 5);
+        ASSERT_GE(f->CmbPartyType->currentIndex(), 0);
+        f->OtherTypeChange();
+        EnterCode(f->EdtOwnerCode, Capital);
+        f->EdtTotal->setFocus();
+        f->EdtTotal->selectAll();
+        Type(f->EdtTotal, QLatin1String(amount));
+        Key(f, Qt::Key_S, Qt::ControlModifier);
+        ExpectShown("the voucher saved", {QStringLiteral("MsgSaved")});
+        CloseChildren();
+    }
+    PostEverything();
+
+    // The year closed through the period-end window (the one message: where the new period is).
+    const QString fresh = testdb::uniqueName(QStringLiteral("movingin"));
+    const QString target = AppConsts::DbId + fresh;
+    const auto dropTarget = qScopeGuard([this, target] {
+        if (AppBaseHelper)
+            AppBaseHelper->SetWorkDb(DbName);
+        Exec(QStringLiteral("DROP DATABASE IF EXISTS `%1`").arg(target));
+    });
+    {
+        QPointer<TJoin_FrmEndInterval> f(MakeForm<TJoin_FrmEndInterval>());
+        f->show();
+        for (int step = 0; step < 10 && f && f->CurrentPage() != TJoin_FrmEndInterval::pgCloseAcc; ++step)
+            f->btnNextClick();
+        ASSERT_EQ(f->CurrentPage(), int(TJoin_FrmEndInterval::pgCloseAcc)) << Shown.join(QLatin1Char('|')).toStdString();
+        EnterCode(f->EdtAccCode, Capital);
+        ASSERT_NE(f->CloseAccId(), 0);
+        f->ChkFinalRep->setChecked(true);
+        f->btnNextClick();
+        ASSERT_EQ(f->CurrentPage(), int(TJoin_FrmEndInterval::pgNewDb)) << Shown.join(QLatin1Char('|')).toStdString();
+        ASSERT_TRUE(testdb::ToTheLastPage(f, fresh));
+        Shown.clear();
+        f->btnNextClick();
+        Settle();
+        ASSERT_EQ(Shown.size(), 1) << Shown.join(QLatin1Char('|')).toStdString();
+        EXPECT_TRUE(Shown[0].contains(fresh)) << Shown[0].toStdString();
+        Shown.clear();
+    }
+
+    // The new period, logged in as the log-in does: the safe and its account at 6,700.00.
+    AppBaseHelper->SetWorkDb(target);
+    AppBaseHelper->GetSettings();
+    {
+        auto *f = dynamic_cast<TSaf_FrmRepSafesBalance *>(ClickMenu(QStringLiteral("MnuRepSafesBalance")));
+        ASSERT_NE(f, nullptr);
+        const int at = f->CmbSafes->findData(safe.toInt());
+        ASSERT_GE(at, 0);
+        Choose(f->CmbSafes, at);
+        QTest::mouseClick(f->BtnDisplayReport, Qt::LeftButton);
+        Settle();
+        EXPECT_EQ(QString(f->TotalText()).remove(QLatin1Char(',')), QStringLiteral("6700.00"));
+        ExpectShown("the safes' balances");
+        CloseChildren();
+    }
+    auto *tb = ShowTrialBalance();
+    ASSERT_NE(tb, nullptr);
+    bool found = false;
+    for (const QString &row : TrialBalanceMoved(tb))
+        if (row.startsWith(cash + QLatin1Char(' '))) {
+            found = true;
+            EXPECT_EQ(QString(row).remove(QLatin1Char(',')).section(QLatin1Char('/'), 2, 2), QStringLiteral("6700.00"))
+                << row.toStdString();
+        }
+    EXPECT_TRUE(found) << TrialBalanceMoved(tb).join(QLatin1Char('|')).toStdString();
+    CloseChildren();
+}
+
 INSTANTIATE_TEST_SUITE_P(Languages, MovingInBooksTest, ::testing::Values(loLatin));
+
+class BalancesImportTest : public MovingInBooksTest
+{
+};
+
+// Tools > Data Import > Import Customers Balances, after the customers came in with their
+// balances: a file whose first line's amount cannot be read ("12.5.0") and whose second gives
+// C-102 a credit of 250.00. The refused line leaves C-101 at its balance, the line read
+// changes C-102, the customer the file does not name keeps its own; the window says in words
+// that a line was refused and what that means.
+TEST_P(BalancesImportTest, ARefusedLineLeavesItsPartysBalanceAndTheOthersKeepTheirs)
+{
+    ASSERT_TRUE(Dir.isValid());
+    StartProgram();
+    ImportCustomers();
+    auto *w = qobject_cast<TSale_FormImportCustomersFund *>(ClickMenu(QStringLiteral("MnuImportCustsFund")));
+    ASSERT_NE(w, nullptr);
+    w->CmbColSep->setCurrentIndex(1);
+    w->chkUtf8->setChecked(true);
+    w->OpenDataFile(File(QStringLiteral("balances.csv"), QStringLiteral("code,debit,credit\nC-101,12.5.0,\nC-102,,250\n")));
+    // The code, the debit and the credit columns.
+    for (const auto &[field, column] : {std::pair{0, 1}, std::pair{2, 2}, std::pair{3, 3}})
+        w->grd1->item(field, 1)->setText(QString::number(column));
+    Shown.clear();
+    QTest::mouseClick(w->BtnImport, Qt::LeftButton);
+    Settle();
+    EXPECT_EQ(w->DataList()->RefusedCount(), 1) << w->EdtLog->toPlainText().toStdString();
+    const QString said = MsgText(QStringLiteral("ImportBalancesRefused"));
+    ASSERT_FALSE(said.isEmpty());
+    EXPECT_EQ(Shown, QStringList{said.arg(1)});
+    EXPECT_TRUE(said.contains(GetParam() == loArabic ? QStringLiteral("بقيت أرصدة أصحابها كما كانت")
+                                                    : QStringLiteral("their parties keep the balances they had")))
+        << said.toStdString();
+    Shown.clear();
+    EXPECT_EQ(Scalar(QStringLiteral("SELECT GROUP_CONCAT(CONCAT(CustCode, ' ', ROUND(PrevFund, 2)) ORDER BY CustCode) FROM "
+                                    "sal_customers WHERE CustCode LIKE 'C-%'")),
+              QStringLiteral("C-101 -1500.00,C-102 250.00,C-103 100.00"));
+    CloseChildren();
+}
+
+INSTANTIATE_TEST_SUITE_P(Languages, BalancesImportTest, ::testing::Values(loLatin, loArabic));
 
 class UsersPasswordTest : public demoday::DemoDayTest
 {

@@ -137,9 +137,9 @@ TEST_F(CustsImporterTest, SuppliersQuotedCodesAndOverLongNames)
     EXPECT_EQ(Count(QStringLiteral("sal_customers"), QStringLiteral("CustCode='S2'")), 0);
 }
 
-// The balances of branch 1's customers of type 1 start from 0 and take the file's credit
-// minus debit; the same code in branch 2 and the other types keep theirs; a code that
-// matches nobody (a quoted one too) is logged as a failed line.
+// The customers of branch 1 and type 1 that the file names take its credit minus debit; one
+// it does not name keeps its balance, as do the same code in branch 2 and the other types; a
+// code that matches nobody (a quoted one too) is logged as a failed line.
 TEST_F(CustsImporterTest, FundImportTouchesOnlyItsBranchAndType)
 {
     Party(QStringLiteral("K1"), 1, 1, 50);
@@ -151,7 +151,7 @@ TEST_F(CustsImporterTest, FundImportTouchesOnlyItsBranchAndType)
     imp->Import(1);
     EXPECT_TRUE(imp->Committed());
     EXPECT_EQ(Customers(QStringLiteral("CustCode LIKE 'K%'")),
-              QStringLiteral("K1:طرف K1:1:1:1:-70,K2:طرف K2:1:1:1:0,K1:طرف K1:1:2:1:70,K3:طرف K3:4:1:1:80"));
+              QStringLiteral("K1:طرف K1:1:1:1:-70,K2:طرف K2:1:1:1:60,K1:طرف K1:1:2:1:70,K3:طرف K3:4:1:1:80"));
     const QString log = imp->Log().join('|');
     EXPECT_TRUE(log.contains(QStringLiteral("K1' OR '1'='1 : "))) << log.toStdString();
     EXPECT_TRUE(log.contains(QStringLiteral("K9 : "))) << log.toStdString();
@@ -171,7 +171,7 @@ TEST_F(CustsImporterTest, FundImportWithTheServerStopped)
     EXPECT_EQ(Customers(QStringLiteral("CustCode='K1'")), QStringLiteral("K1:طرف K1:1:1:1:50"));
 }
 
-// Stopped on its first line, the import leaves every balance as it was (the reset too).
+// Stopped on its first line, the import leaves every balance as it was.
 TEST_F(CustsImporterTest, StoppedFundImportLeavesTheBalances)
 {
     Party(QStringLiteral("K1"), 1, 1, 50);

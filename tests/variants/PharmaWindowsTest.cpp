@@ -8,7 +8,9 @@
 #include <QFile>
 #include <QGroupBox>
 #include <QLabel>
+#include <QCheckBox>
 #include <QMenu>
+#include <QPointer>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
@@ -46,6 +48,12 @@
 #include "variants/pharma/PharmaPurchaseDoc.h"
 #include "variants/pharma/PharmaSaleDoc.h"
 #include "variants/pharma/StoreItemDrug.h"
+#include "accounts/forms/FrmEndInterval.h"
+#include "appcore/AppConsts.h"
+#include "documents/yearclose/YearCloser.h"
+#include "stores/yearclose/StoresCloser.h"
+#include "support/TestDb.h"
+#include "support/YearClosers.h"
 #include "controls/DateEdit.h"
 #include "foundation/dates/DateUtils.h"
 #include "foundation/dates/HijriCalendar.h"
@@ -186,7 +194,7 @@ protected:
     }
     // A purchase of Qty of the medicine's batch, saved by the purchase module (an expired
     // batch is bought with the yes of Answer); its id, 0 when not saved.
-    qint64 Buy(quint32 ItemId, const QString &Batch, int Expire, double Qty)
+    qint64 Buy(quint32 ItemId, const QString &Batch, int Expire, double Qty, int Date = 0)
     {
         auto m = MakeModule<TPharmaPurchaseModule>(qint16(TypePurchase), Engine.get());
         m->SetPremissions(31);
@@ -194,6 +202,8 @@ protected:
         auto *d = dynamic_cast<TPharmaPurchaseDoc *>(m->Doc());
         if (!d || !d->New())
             return 0;
+        if (Date > 0)
+            d->Data()->SetDocDate(Date);
         d->SalesData()->SetCustId(2);
         TStoreDetItem *l = d->Items()->Add(ItemId);
         if (!l)
@@ -776,6 +786,215 @@ TEST_F(PharmaWindowsTest, ABatchNeverBoughtIsRefusedAndTheStockStaysItsBatches)
     EXPECT_TRUE(Shown.join(QLatin1Char('|')).contains(QStringLiteral("The batch B1 of the item M7 holds only 20")))
         << Shown.join(QLatin1Char('|')).toStdString();
     EXPECT_EQ(StockAndBatches(med), QStringLiteral("20|20"));
+}
+
+// The pharmacy closes its year through the period-end window (the steps of the documents,
+// the administration, the stores and the sales and purchases) and works in the new period.
+class PharmaCloseTest : public PharmaWindowsTest
+{
+protected:
+    void SetUp() override
+    {
+        PharmaWindowsTest::SetUp();
+        if (HasFatalFailure())
+            return;
+        CloserModuleClasses() = TCloserModuleClassList();
+        RegisterCloserModule<TMYCloseDocs>(CloserModules::Documents);
+        RegisterCloserModule<TMYCloseAdmin>(CloserModules::Administration);
+        RegisterStoresCloser();
+        RegisterSalesClosers();
+        Target = AppConsts::DbId + testdb::uniqueName(QStringLiteral("pharmaclose"));
+    }
+    void TearDown() override
+    {
+        CloserModuleClasses() = Saved;
+        if (Engine) {
+            Helper->SetWorkDb(DbName);
+            Exec(QStringLiteral("DROP DATABASE IF EXISTS `%1`").arg(Target));
+        }
+        PharmaWindowsTest::TearDown();
+    }
+    // The year ending on End closed through the period-end window's pages, then the new
+    // period logged in as the log-in does.
+    void CloseYearAndMoveIn(int End)
+    {
+        ASSERT_GE(Exec(QStringLiteral("INSERT INTO admn_settings (SettingName, SettingValue) VALUES ('StartDate', '%1'), "
+                                      "('EndDate', '%2'), ('Closed', '0') ON DUPLICATE KEY UPDATE "
+                                      "SettingValue=VALUES(SettingValue)")
+                           .arg(QString::number(End - 364), QString::number(End))),
+                  0);
+        Helper->GetSettings();
+        QPointer<TJoin_FrmEndInterval> f(MakeForm<TJoin_FrmEndInterval>());
+        f->show();
+        for (int step = 0; step < 6 && f->CurrentPage() != TJoin_FrmEndInterval::pgNewDb; ++step) {
+            f->ChkOutRange->setChecked(true);
+            f->btnNextClick();
+        }
+        ASSERT_EQ(f->CurrentPage(), int(TJoin_FrmEndInterval::pgNewDb)) << Shown.join(QLatin1Char('|')).toStdString();
+        ASSERT_TRUE(testdb::ToTheLastPage(f, Target));
+        Shown.clear();
+        f->btnNextClick();
+        QCoreApplication::processEvents();
+        ASSERT_EQ(Shown.size(), 1) << Shown.join(QLatin1Char('|')).toStdString();
+        ASSERT_TRUE(Shown[0].contains(Target.mid(AppConsts::DbId.size()))) << Shown[0].toStdString();
+        Shown.clear();
+        Helper->SetWorkDb(Target);
+        Helper->GetSettings();
+        CacheManager().OnCacheModifyEvent(0);
+    }
+    // The opening stock the close made for the item: batch, expiry (days from today, 0 for
+    // none) and quantity of each line.
+    QString OpeningLines(quint32 ItemId)
+    {
+        return Scalar(QStringLiteral("SELECT GROUP_CONCAT(CONCAT(dd.BatchNo, ':', IF(dd.Expire=0, 0, CAST(dd.Expire AS "
+                                     "SIGNED) - %2), ':', ROUND(dd.UnitQty)) "
+                                     "ORDER BY dd.BatchNo) FROM doc_det AS dd INNER JOIN docs AS d ON d.DocId=dd.DocId WHERE "
+                                     "d.DocTypeId=202 AND dd.ItemId=%1")
+                          .arg(QString::number(ItemId), QString::number(TodayDayNumber())));
+    }
+    // What the item's lines hold of a batch in store 1.
+    QString BatchHolds(quint32 ItemId, const QString &Batch)
+    {
+        return Scalar(QStringLiteral("SELECT ROUND(SUM((UnitQty + BonusQty) * UnitFactor * Effect)) FROM doc_det WHERE "
+                                     "StoreId=1 AND ItemId=%1 AND BatchNo='%2'")
+                          .arg(QString::number(ItemId), Batch));
+    }
+
+    TCloserModuleClassList Saved = CloserModuleClasses();
+    QString Target;
+};
+
+// A medicine bought as B1 (10) and B2 (6) is carried into the new period by batch, each with
+// its expiry; a sale of 2 of B1 there, its expiry taken from the batch, is saved, and the
+// stock is what a hand counts: 14, B1 holding 8 and B2 6.
+TEST_F(PharmaCloseTest, AMedicinesBatchesGoIntoTheNewPeriodAndSellThere)
+{
+    const quint32 med = Medicine(QStringLiteral("M8"));
+    const int today = TodayDayNumber();
+    ASSERT_GT(Buy(med, QStringLiteral("B1"), today + 300, 10, today - 2), 0) << Shown.join(QLatin1Char('|')).toStdString();
+    ASSERT_GT(Buy(med, QStringLiteral("B2"), today + 400, 6, today - 2), 0) << Shown.join(QLatin1Char('|')).toStdString();
+    CloseYearAndMoveIn(today - 1);
+    if (HasFatalFailure())
+        return;
+    ASSERT_EQ(Engine->CurrentDb(), Target);
+    EXPECT_EQ(OpeningLines(med), QStringLiteral("B1:300:10,B2:400:6"));
+    EXPECT_EQ(StockAndBatches(med), QStringLiteral("16|16"));
+
+    auto *f = SellInWindow(QStringLiteral("M8"), QStringLiteral("2"), QStringLiteral("B1"));
+    ASSERT_EQ(Lines(f)->Count(), 1);
+    Lines(f)->Items(0)->SetExpireDate(0);
+    Shown.clear();
+    f->DoCtrlKey('S');
+    ASSERT_GT(f->SaleDoc()->DocId(), 0) << Shown.join(QLatin1Char('|')).toStdString();
+    EXPECT_EQ(Scalar(QStringLiteral("SELECT Expire FROM doc_det WHERE DocId=%1").arg(f->SaleDoc()->DocId())).toInt(),
+              today + 300);
+    EXPECT_EQ(StockAndBatches(med), QStringLiteral("14|14"));
+    EXPECT_EQ(BatchHolds(med, QStringLiteral("B1")), QStringLiteral("8"));
+    EXPECT_EQ(BatchHolds(med, QStringLiteral("B2")), QStringLiteral("6"));
+    f->close();
+}
+
+// A count of a medicine whose batches differ both ways, 3 short on B1 and 3 over on B2, nets
+// to nothing on the item; the year close still names it until both its shortage and its
+// surplus are settled.
+TEST_F(PharmaCloseTest, ACountWhoseBatchesCancelOutIsNamedUntilBothAreSettled)
+{
+    const quint32 med = Medicine(QStringLiteral("M9"));
+    const int today = TodayDayNumber();
+    ASSERT_GT(Buy(med, QStringLiteral("B1"), today + 200, 10), 0) << Shown.join(QLatin1Char('|')).toStdString();
+    ASSERT_GT(Buy(med, QStringLiteral("B2"), today + 300, 10), 0) << Shown.join(QLatin1Char('|')).toStdString();
+    ASSERT_GE(Exec(QStringLiteral("INSERT INTO admn_settings (SettingName, SettingValue) VALUES ('EndDate', '%1') ON "
+                                  "DUPLICATE KEY UPDATE SettingValue=VALUES(SettingValue)")
+                       .arg(today + 30)),
+              0);
+    auto cm = MakeModule<TInventoryModule>(qint16(DocTypeInventory), Engine.get());
+    cm->SetPremissions(31);
+    cm->UseStore(1);
+    ASSERT_TRUE(cm->Doc()->New());
+    ASSERT_TRUE(cm->Doc()->Save());
+    const QString code = cm->Doc()->Data()->DocCode();
+    auto sm = MakeModule<TInventoryModuleSubDoc>(qint16(DocTypeSubInventory), Engine.get());
+    sm->SetPremissions(31);
+    sm->SetWorkDoc(cm->Doc());
+    ASSERT_TRUE(sm->Doc()->New());
+    for (const auto &[batch, qty] : {std::pair{"B1", "7"}, std::pair{"B2", "13"}}) {
+        TStoreDetItem *l = sm->Doc()->Items()->Add(med);
+        ASSERT_NE(l, nullptr);
+        l->SetBatchNo(QLatin1String(batch));
+        l->SetUnitQty(M(qty));
+    }
+    ASSERT_TRUE(sm->Doc()->Save()) << Shown.join(QLatin1Char('|')).toStdString();
+    ASSERT_TRUE(cm->Doc()->FinishInventory());
+    const auto named = [this, &code] {
+        TYearCloser c(Engine.get());
+        return c.DocumentsToSettle().join(QLatin1Char('|')).contains(code);
+    };
+    EXPECT_TRUE(named()) << "finished, nothing settled";
+    ASSERT_GT(cm->MakeDocFixInventory(-1, true), 0) << Shown.join(QLatin1Char('|')).toStdString();
+    EXPECT_TRUE(named()) << "the surplus still due";
+    ASSERT_GT(cm->MakeDocFixInventory(1, true), 0) << Shown.join(QLatin1Char('|')).toStdString();
+    EXPECT_FALSE(named());
+    EXPECT_EQ(Batches(med), QStringLiteral("B1:7,B2:13"));
+}
+
+// Stock that came into a period without batches (an item bought before it was made a
+// medicine, or a year closed before batches were carried) is sold by the batch on the pack
+// as long as it lasts; beyond it a document that may not go below zero is refused, saying
+// what is left, in the window's language.
+TEST_F(PharmaCloseTest, StockCarriedWithoutBatchesSellsByThePacksBatch)
+{
+    const int today = TodayDayNumber();
+    quint32 id = 0;
+    {
+        auto item = TStoreItem::Make<TStoreItem>();
+        item->New();
+        item->SetCode(QStringLiteral("M9"));
+        item->SetNameA(QStringLiteral("دواء M9"));
+        item->SetNameL(QStringLiteral("Medicine M9"));
+        item->Units()->Items(0)->SetPPrice(Money::fromDouble(8));
+        item->Units()->Items(0)->SetPrices(0, Money::fromDouble(10));
+        ASSERT_TRUE(item->Save()) << item->ErrCode;
+        id = item->ItemId();
+    }
+    ASSERT_GT(Buy(id, QString(), 0, 10, today - 2), 0) << Shown.join(QLatin1Char('|')).toStdString();
+    {
+        auto item = TStoreItem::Make<TStoreItem>();
+        ASSERT_TRUE(item->Load(id));
+        item->SetItemNature(inMedicine);
+        ASSERT_TRUE(item->Save()) << item->ErrCode;
+    }
+    CloseYearAndMoveIn(today - 1);
+    if (HasFatalFailure())
+        return;
+    EXPECT_EQ(OpeningLines(id), QStringLiteral(":0:10"));
+
+    // A document that may not go below zero takes no more than that stock holds.
+    ASSERT_GE(Exec(QStringLiteral("UPDATE admn_doc_types SET OtherOptions=0 WHERE DocTypeId=301")), 0);
+    const std::pair<TLangOption, const char *> langs[] = {
+        {loLatin, "The stock of the item M9 carried into this period without batches holds only 10 in this store"},
+        {loArabic, "لم يبق من رصيد الصنف M9 المنقول إلى هذه الفترة بدون تشغيلات في هذا المستودع إلا 10"}};
+    for (const auto &[lang, words] : langs) {
+        SCOPED_TRACE(words);
+        UseLanguage(lang);
+        auto *more = SellInWindow(QStringLiteral("M9"), QStringLiteral("11"), QStringLiteral("B6"));
+        ASSERT_EQ(Lines(more)->Count(), 1);
+        Lines(more)->Items(0)->SetExpireDate(today + 200);
+        Shown.clear();
+        more->DoCtrlKey('S');
+        EXPECT_EQ(more->SaleDoc()->DocId(), 0);
+        EXPECT_TRUE(Shown.join(QLatin1Char('|')).contains(QString::fromUtf8(words))) << Shown.join(QLatin1Char('|')).toStdString();
+        more->close();
+    }
+    UseLanguage(loLatin);
+    auto *f = SellInWindow(QStringLiteral("M9"), QStringLiteral("2"), QStringLiteral("B5"));
+    ASSERT_EQ(Lines(f)->Count(), 1);
+    Lines(f)->Items(0)->SetExpireDate(today + 200);
+    Shown.clear();
+    f->DoCtrlKey('S');
+    ASSERT_GT(f->SaleDoc()->DocId(), 0) << Shown.join(QLatin1Char('|')).toStdString();
+    EXPECT_EQ(Scalar(QStringLiteral("SELECT ROUND(Stock) FROM stor_store_items WHERE StoreId=1 AND ItemId=%1").arg(id)),
+              QStringLiteral("8"));
+    f->close();
 }
 
 // A batch that expired before the document's date is bought and sold only after a yes.

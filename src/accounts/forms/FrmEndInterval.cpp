@@ -683,6 +683,8 @@ bool TJoin_FrmEndInterval::DoYearClose()
 {
     if (FRunning || !FYearCloser)
         return false;
+    if (!DecideBalances())
+        return false;
     FRunning = true;
     LblWillClose->hide();
     // Every close starts at step 0.
@@ -705,6 +707,39 @@ bool TJoin_FrmEndInterval::DoYearClose()
            {msbOk}, msiInformation);
     close();
     return true;
+}
+
+bool TJoin_FrmEndInterval::DecideBalances()
+{
+    // A safe's own balance never changes at the close without a word: where its vouchers and
+    // its ledger account differ, the owner chooses which the new period opens with, or
+    // settles them first.
+    const QStringList differ = FYearCloser->BalancesToDecide();
+    FYearCloser->SetOpenAtLedger(false);
+    if (differ.isEmpty())
+        return true;
+    // Texts carry their line breaks as the two characters backslash and n.
+    const QString ask = Text("eySafesDiffer",
+                             "The vouchers of these safes and bank accounts hold other balances than their ledger "
+                             "accounts at the end of the period:\\n%s\\nYes: each opens the new period at its ledger "
+                             "account's balance (the difference goes on its cash).\\nNo: each opens at its vouchers' "
+                             "balance (its ledger account opens at its own).\\nCancel: close later, once they are "
+                             "settled (a receipt or payment voucher against a ledger account, or the entries posted).",
+                             "تحمل سندات هذه الخزائن والحسابات البنكية أرصدة غير أرصدة حساباتها في الدليل في نهاية "
+                             "الفترة:\\n%s\\nنعم: تُفتح كل منها في الفترة الجديدة برصيد حسابها في الدليل (ويُضاف الفرق "
+                             "إلى نقديتها).\\nلا: تُفتح كل منها برصيد سنداتها (ويُفتح حسابها برصيده).\\nإلغاء: أقفل "
+                             "لاحقا بعد تسويتها (بسند قبض أو صرف مقابل حساب من الدليل، أو بترحيل القيود).")
+                            .replace(QStringLiteral("\\n"), QStringLiteral("\n"))
+                            .replace(QStringLiteral("%s"), differ.join(QLatin1Char('\n')));
+    switch (MsgBox(ask, {msbYes, msbNo, msbCancel}, msiQuestion)) {
+    case msbYes:
+        FYearCloser->SetOpenAtLedger(true);
+        return true;
+    case msbNo:
+        return true;
+    default:
+        return false;
+    }
 }
 
 void TJoin_FrmEndInterval::OnJobNotify(TJobProgress *Progress)
@@ -783,13 +818,24 @@ void TJoin_FrmEndInterval::IgnoreClick(bool Accounts)
         const QString names = NotPostedNames(20);
         if (names.isEmpty())
             return;
-        const QString ask = Text("eyIgnoreAsk",
-                                 "These documents will be marked posted without any ledger entry: they stay out of "
-                                 "the accounts of the period. Ignore them?",
-                                 "سيتم اعتبار هذه المستندات مرحلة دون أي قيد: تبقى خارج حسابات الفترة. هل تريد "
-                                 "تجاهلها؟")
-                                .replace(QStringLiteral("\\n"), QStringLiteral("\n"));
-        if (MsgBox(ask + QStringLiteral("\n\n") + names, {msbYes, msbNo}, msiWarning) != msbYes)
+        QString ask = Text("eyIgnoreAsk",
+                           "These documents will be marked posted without any ledger entry: they stay out of "
+                           "the accounts of the period. Ignore them?",
+                           "سيتم اعتبار هذه المستندات مرحلة دون أي قيد: تبقى خارج حسابات الفترة. هل تريد "
+                           "تجاهلها؟")
+                          .replace(QStringLiteral("\\n"), QStringLiteral("\n"))
+                      + QStringLiteral("\n\n") + names;
+        // Vouchers among them move safes whose ledger accounts never hear of it: said, with
+        // what the close will then ask.
+        if (const QStringList safes = FYearCloser->WhatIgnoreDoes(); !safes.isEmpty())
+            ask += QStringLiteral("\n\n")
+                   + Text("eyIgnoreSafes",
+                          "What it does to the safes and bank accounts (the close then asks which balance each opens "
+                          "the new period with):",
+                          "أثره على الخزائن والحسابات البنكية (ثم يسأل الإقفال بأي رصيد تُفتح كل منها في الفترة "
+                          "الجديدة):")
+                   + QLatin1Char('\n') + safes.join(QLatin1Char('\n'));
+        if (MsgBox(ask, {msbYes, msbNo}, msiWarning) != msbYes)
             return;
     }
     if (!(Accounts ? FYearCloser->FakePostDocumentsAcc() : FYearCloser->FakePostDocuments()))
@@ -857,13 +903,19 @@ bool TJoin_FrmEndInterval::AskStockValue()
     if (Setting(QStringLiteral("StockLinkAcc")) == QLatin1String("1"))
         return true;
     TFinalAccounts fa;
+    bool cancelled = false;
     if (fa.AskStockValue(Text("eyStockCaption", "Stock Value", "قيمة المخزون"),
                          Text("eyStockPrompt",
                               "The value of the stock at the end of the period (the goods at the end in the final "
-                              "accounts; proposed: the stores' value at their purchase prices)",
-                              "قيمة مخزون آخر المدة (بضاعة آخر المدة في الحسابات الختامية؛ المقترح: قيمة المخازن "
-                              "بأسعار الشراء)")))
+                              "accounts; proposed: the value the final accounts hold, else the stores' value at their "
+                              "purchase prices)",
+                              "قيمة مخزون آخر المدة (بضاعة آخر المدة في الحسابات الختامية؛ المقترح: القيمة التي "
+                              "تحملها الحسابات الختامية، وإلا قيمة المخازن بأسعار الشراء)"),
+                         &cancelled))
         return true;
+    // Cancelled: nothing was written and the wizard stays where it is.
+    if (cancelled)
+        return false;
     MsgError(Text("eyStockValue", "Type the value of the stock at the end of the period as a number.",
                   "أدخل قيمة مخزون آخر المدة رقماً."));
     return false;

@@ -117,13 +117,17 @@ private:
     void ListClick(report::TGnrlBaseRepGrid *Rep);
     void PrintClick(report::TGnrlBaseRepGrid *Rep);
     void IgnoreClick(bool Accounts);
+    // Before the close starts: the balances the modules would carry otherwise than the
+    // ledger holds them, named with both figures, and the owner's choice (false: not now).
+    bool DecideBalances();
     // The names of the unposted documents of the period, one a line (at most Max).
     QString NotPostedNames(int Max);
     void SelAccClick();
     // A code typed into the closing account's box, taken by Enter or Tab.
     void AccCodeTyped();
     // With the stock not linked to the ledger, asks the stock value at the end of the
-    // period; false (said why) when the answer is no number.
+    // period; false when the question was cancelled (nothing written) or (said why) when
+    // the answer is no number.
     bool AskStockValue();
     void LoadPicture();
     QString Text(const char *Key, const char *Latin, const char *Arabic);

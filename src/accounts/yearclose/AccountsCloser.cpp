@@ -6,6 +6,7 @@
 #include "accounts/AccStartUp.h"
 #include "accounts/FinalAccounts.h"
 #include "appcore/AppBaseHelper.h"
+#include "documents/Module.h"
 #include "foundation/BiRecords.h"
 #include "foundation/db/EngineMySql.h"
 
@@ -41,6 +42,22 @@ void TMYCloserAccounts::FillTablesTransCopy()
     for (const QString &t : {QStringLiteral("acc_entry_det"), QStringLiteral("acc_entry_det_cc")})
         if (FTableList.Find(t))
             ModifyTableData(t, QStringLiteral("$DocJoin"), QString());
+}
+
+QStringList TMYCloserAccounts::DocumentsToSettle()
+{
+    QString ended;
+    FYearCloser->ReadSetting(QStringLiteral("StartedUp01"), ended, false);
+    if (ended.trimmed() == QLatin1String("1"))
+        return {};
+    // The goods accounts' funds are the stock value the final accounts write; the close
+    // values the goods itself.
+    const QVariant typed = FYearCloser->GetValue(FYearCloser->FormatSql(
+        QStringLiteral("SELECT COUNT(*) FROM $OldDb.acc_dalil WHERE (SubCount=0) AND (OrderCode LIKE '01%') AND "
+                       "(LENGTH(OrderCode) > 4) AND (PrevFund<>0) AND (Nature NOT IN (-10, -20, -30))")));
+    if (!typed.isValid() || typed.toLongLong() == 0)
+        return {};
+    return {TMyErrorList::GetMsgById(QStringLiteral("CloseAccStartUpOpen"))};
 }
 
 bool TMYCloserAccounts::StockLinked()

@@ -20,6 +20,10 @@ public:
     bool CloseJobExecute() override;
     bool CloseJobFinalize() override;
     bool CloseJobPrepare() override;
+    // The accounts' opening stage still open with balances typed in it: they count in the
+    // closed period's final accounts, but only an opening entry carries them into the new
+    // period, and none is made before the stage ends. Said with what to do.
+    QStringList DocumentsToSettle() override;
     QString ModuleName() const override { return QStringLiteral("Accounts"); }
     int ModuleNumber() const override { return CloserModules::Accounts; }
 

@@ -4,6 +4,8 @@
 
 #include "appcore/AppBaseHelper.h"
 #include "appcore/forms/FormClasses.h"
+#include "appcore/masterdata/MasterTexts.h"
+#include "controls/MsgBox.h"
 #include "stores/ItemsDataImporterCSV.h"
 #include "trade/CustsDataImporterCSV.h"
 
@@ -73,6 +75,26 @@ void TSale_FormImportCustomersFund::FormCreate()
         DefaultParties(branch, mainType, type);
         fund->SetCustData(branch, mainType, type);
     }
+}
+
+void TSale_FormImportCustomersFund::AfterImport()
+{
+    auto *fund = dynamic_cast<TCustsFundImporterCSV *>(DataList());
+    if (!fund)
+        return;
+    if (!fund->Committed()) {
+        MsgWarn(masterdata::GText(QStringLiteral("ImportBalancesNotStored"),
+                                  QStringLiteral("No balance was changed: the log below says why."),
+                                  QStringLiteral("لم يتغير أي رصيد: السجل أدناه يذكر السبب.")));
+        return;
+    }
+    if (fund->RefusedCount() > 0)
+        MsgWarn(masterdata::GText(QStringLiteral("ImportBalancesRefused"),
+                                  QStringLiteral("%1 lines were refused (the log below says why): their parties keep the "
+                                                 "balances they had. The other lines were stored."),
+                                  QStringLiteral("رُفض %1 من الأسطر (السجل أدناه يذكر السبب): بقيت أرصدة أصحابها كما "
+                                                 "كانت. وحُفظت الأسطر الأخرى."))
+                    .arg(fund->RefusedCount()));
 }
 
 void TSale_FormImportCustomersFund::DefaultParties(quint32 &BranchId, int &MainType, int &CustType)

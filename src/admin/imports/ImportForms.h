@@ -81,6 +81,9 @@ public:
 protected:
     void GetCaption(QString &Caption) override;
     void FormCreate() override;
+    // Lines refused (their parties keep the balances they had), or nothing stored, said in
+    // words beside the log.
+    void AfterImport() override;
     // The branch, main type and type the window imports for until its opener sets them.
     virtual void DefaultParties(quint32 &BranchId, int &MainType, int &CustType);
 };

@@ -75,9 +75,9 @@ bool TAdmin_FrmEndArea::AreaEnded() const
 
 bool TAdmin_FrmEndArea::BalancesMissTheBooks() const
 {
-    // Ending the customers' or suppliers' balances puts them on the parties' ledger accounts
+    // Ending the customers', suppliers' or safes' balances puts them on their ledger accounts
     // for the accounts' opening entry; once that entry is made they cannot go there.
-    if (FMainType != 3 && FMainType != 4)
+    if (FMainType != 3 && FMainType != 4 && FMainType != 5)
         return false;
     QString linked, accounts;
     ReadSettingValue(QStringLiteral("LinkedWithAccount"), linked);
@@ -85,10 +85,14 @@ bool TAdmin_FrmEndArea::BalancesMissTheBooks() const
     TAbstractDbEngine *e = AppBaseEngine ? AppBaseEngine->DbEngine() : nullptr;
     if (!e || linked.trimmed() != QLatin1String("1") || accounts.trimmed() != QLatin1String("1"))
         return false;
-    const QVariant n = e->GetValue(QStringLiteral("SELECT COUNT(*) FROM sal_customers AS c WHERE (c.PrevFund<>0) AND "
-                                                  "(c.CustMainType=%1) AND EXISTS (SELECT 1 FROM admn_acc_customer AS "
-                                                  "l WHERE l.CustId=c.CustId)")
-                                       .arg(FMainType - 2));
+    const QVariant n =
+        FMainType == 5
+            ? e->GetValue(QStringLiteral("SELECT COUNT(*) FROM (%1) AS f WHERE f.AccountId IS NOT NULL")
+                              .arg(TSafesModule::StartUpFundsSql()))
+            : e->GetValue(QStringLiteral("SELECT COUNT(*) FROM sal_customers AS c WHERE (c.PrevFund<>0) AND "
+                                         "(c.CustMainType=%1) AND EXISTS (SELECT 1 FROM admn_acc_customer AS "
+                                         "l WHERE l.CustId=c.CustId)")
+                              .arg(FMainType - 2));
     return n.isValid() && n.toLongLong() > 0;
 }
 
@@ -103,6 +107,24 @@ void TAdmin_FrmEndArea::DoEndStartup()
         return;
     }
     const bool notCarried = BalancesMissTheBooks();
+    // A safe's opening cash that cannot reach its ledger account would leave the safe and its
+    // account apart for good (a hand entry on a safe's account is refused): the stage stays
+    // open, and the owner is told the way that keeps them together.
+    if (notCarried && FMainType == 5) {
+        MsgBox(masterdata::GText(
+                   QStringLiteral("StartUpSafesNotCarried"),
+                   Tr("The accounts' opening balances were ended before these: an opening balance typed for a safe or "
+                      "bank account would reach the safe but not its ledger account. Set those balances back to 0 "
+                      "(Opening Balances > Safes Opening Balances, Banks Opening Balances), end these opening "
+                      "balances, then record each one's opening cash with a receipt voucher whose other side is the "
+                      "capital account (Safes > Receipt Voucher).",
+                      "تم إنهاء أرصدة أول المدة للحسابات قبل هذه: رصيد أول المدة المدخل لخزينة أو حساب بنكي يصل إلى "
+                      "الخزينة ولا يصل إلى حسابها في دليل الحسابات. أعد هذه الأرصدة إلى صفر (أرصدة أول المدة > أرصدة "
+                      "أول المدة للخزائن، أرصدة أول المدة للبنوك)، ثم أنهِ هذه الأرصدة، ثم سجّل النقدية الافتتاحية لكل "
+                      "منها بسند قبض الجهة الأخرى فيه حساب رأس المال (الخزائن > سند قبض).")),
+               {msbOk}, msiWarning);
+        return;
+    }
     if (RunStep()) {
         if (AppBaseHelper)
             AppBaseHelper->GetSettings();

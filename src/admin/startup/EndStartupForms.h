@@ -21,8 +21,9 @@ public:
     int MainType() const { return FMainType; }
     // The area's start-up has ended (read from the database as it stands).
     bool AreaEnded() const;
-    // Parties of this area with opening balances on ledger accounts, while the accounts'
-    // opening entry is made already: ending the area cannot carry them to the books.
+    // Parties (or safes) of this area with opening balances on ledger accounts, while the
+    // accounts' opening entry is made already: ending the area cannot carry them to the
+    // books.
     bool BalancesMissTheBooks() const;
 
 protected:

@@ -391,6 +391,7 @@ void TFormBaseImporter::ImportData()
     BtnStopImport->setEnabled(false);
     BtnImport->setEnabled(true);
     BtnDisplay->setEnabled(true);
+    AfterImport();
     if (FCloseAfterImport)
         close();
 }

@@ -76,6 +76,8 @@ protected:
     void closeEvent(QCloseEvent *e) override;
 
     virtual void OnImportLine(int Index, bool Ok, TDataRow *Row);
+    // What the window says once an import has ended (its counts are shown already).
+    virtual void AfterImport() {}
     void BtnDataFileClick();
     void BtnStopImportClick();
 

@@ -351,7 +351,10 @@ bool TYearCloser::WriteSetting(const QString &Name, const QString &Value, bool T
 
 bool TYearCloser::SetModuleStartedUp(int N)
 {
-    return ExecSql(QStringLiteral("UPDATE $NewDb.admn_settings SET SettingValue='1' WHERE SettingName='StartedUp%1'")
+    // A company whose area never had the setting (its opening stage never ended) gets it: the
+    // new period's opening balances of the area are the close's, made already.
+    return ExecSql(QStringLiteral("INSERT INTO $NewDb.admn_settings (SettingName, SettingValue) VALUES ('StartedUp%1', "
+                                  "'1') ON DUPLICATE KEY UPDATE SettingValue='1'")
                        .arg(N, 2, 10, QLatin1Char('0')))
            >= 0;
 }
@@ -435,12 +438,33 @@ QString TYearCloser::GetSqlOfDocuments(bool OutOfRange, bool Accounts, bool NotP
     return FormatSql(sql);
 }
 
-QStringList TYearCloser::DocumentsToSettle()
+QStringList TYearCloser::FromEveryModule(QStringList (TCloserModule::*Ask)())
 {
     QStringList all;
     for (int i = 0; i < FModules.Count(); ++i)
-        all += FModules.Items(i)->DocumentsToSettle();
+        all += (FModules.Items(i)->*Ask)();
     return all;
+}
+
+QStringList TYearCloser::DocumentsToSettle()
+{
+    return FromEveryModule(&TCloserModule::DocumentsToSettle);
+}
+
+QStringList TYearCloser::BalancesToDecide()
+{
+    return FromEveryModule(&TCloserModule::BalancesToDecide);
+}
+
+void TYearCloser::SetOpenAtLedger(bool Value)
+{
+    for (int i = 0; i < FModules.Count(); ++i)
+        FModules.Items(i)->SetOpenAtLedger(Value);
+}
+
+QStringList TYearCloser::WhatIgnoreDoes()
+{
+    return FromEveryModule(&TCloserModule::WhatIgnoreDoes);
 }
 
 qint64 TYearCloser::CountOf(const QString &Sql)

@@ -99,6 +99,16 @@ public:
     // The module's documents of the closed period that must be settled before the close
     // (the old database), each said with what to do; none by default.
     virtual QStringList DocumentsToSettle() { return {}; }
+    // Balances the module would open the new period with otherwise than the closed period's
+    // ledger holds them, one line each naming both figures, for the owner to decide on before
+    // the close starts; none by default.
+    virtual QStringList BalancesToDecide() { return {}; }
+    // The owner's decision on them: the new period opens at the ledger's figures (true), or
+    // at the module's own (false, the default: nothing changes without a word).
+    virtual void SetOpenAtLedger(bool Value) { (void)Value; }
+    // What marking the period's unposted documents posted without any entry (the wizard's
+    // Ignore) does to the module's balances, one line each; none by default.
+    virtual QStringList WhatIgnoreDoes() { return {}; }
     virtual QString ModuleName() const = 0;
     virtual int ModuleNumber() const = 0;
 
@@ -243,6 +253,11 @@ public:
     // What every module asks to be settled before the close (a close that starts anew
     // refuses while anything is listed).
     QStringList DocumentsToSettle();
+    // Every module's balances to decide on, and the owner's decision for every module.
+    QStringList BalancesToDecide();
+    void SetOpenAtLedger(bool Value);
+    // What Ignore does to every module's balances.
+    QStringList WhatIgnoreDoes();
     bool FakePostDocuments() { return FakePost(false); }
     bool FakePostDocumentsAcc() { return FakePost(true); }
 
@@ -283,6 +298,8 @@ private:
     bool CopyRoutinesAndViews();
     QString GetSqlOfDocuments(bool OutOfRange, bool Accounts, bool NotPosted, bool Count);
     qint64 CountOf(const QString &Sql);
+    // The lines every module answers to one question, in module order.
+    QStringList FromEveryModule(QStringList (TCloserModule::*Ask)());
     bool FakePost(bool Accounts);
     // The primary key's columns of a table of the old database, in key order.
     QStringList PrimaryKeyOf(const QString &TableName);

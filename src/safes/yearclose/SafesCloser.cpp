@@ -6,6 +6,8 @@
 #include <vector>
 
 #include "appcore/AppBaseHelper.h"
+#include "documents/Module.h"
+#include "foundation/ValueHelpers.h"
 #include "documents/CacheLists.h"
 #include "documents/CurrencyValue.h"
 #include "documents/SafeCacheLists.h"
@@ -59,21 +61,90 @@ bool TMYCloserSafes::MakePrev_Safes()
     for (const QString &sql : steps)
         if (ExecSql(sql) < 0)
             return false;
-    return OpenAtLedgerBalances() && ExecSql(QStringLiteral("DELETE FROM saf_temp WHERE VL=0")) >= 0;
+    // A safe's own balance changes only where the owner chose its ledger's before the close.
+    if (FOpenAtLedger && !OpenAtLedgerBalances())
+        return false;
+    return ExecSql(QStringLiteral("DELETE FROM saf_temp WHERE VL=0")) >= 0;
+}
+
+bool TMYCloserSafes::LinkedWithLedger()
+{
+    QString linked;
+    FYearCloser->ReadSetting(QStringLiteral("LinkedWithAccount"), linked, false);
+    return linked.trimmed() == QLatin1String("1");
+}
+
+QStringList TMYCloserSafes::BalancesToDecide()
+{
+    if (!LinkedWithLedger())
+        return {};
+    // Per ledger account of the safes and bank accounts (a safe takes its branch's link
+    // before one of every branch, as its vouchers are posted): the safes on it, their own
+    // balance and the account's, both at the end date.
+    const QString sql = FYearCloser->FormatSql(
+        QStringLiteral("SELECT COUNT(*), GROUP_CONCAT(x.Name ORDER BY x.Code SEPARATOR ', '), SUM(x.Own), "
+                       "-IFNULL((SELECT SUM(dt.ValueL) FROM $OldDb.acc_entry_det AS dt INNER JOIN $OldDb.docs AS d ON "
+                       "d.DocId=dt.DocId WHERE (dt.AccountId=x.AccountId) AND (d.Deleted=0) AND (d.DocDate<=$EndDate)), "
+                       "0) AS Ledger FROM (SELECT ss.SafeCode AS Code, ss.SafeName%1 AS Name, (SELECT l.AccountId FROM "
+                       "$OldDb.admn_acc_safe AS l WHERE (l.SafeId=ss.SafeId) AND (l.BranchId IN (0, ss.BranchId)) ORDER "
+                       "BY l.BranchId DESC LIMIT 1) AS AccountId, IFNULL((SELECT SUM(ds.ValueL*ds.Effect) FROM "
+                       "$OldDb.docs_safes AS ds INNER JOIN $OldDb.docs AS d ON d.DocId=ds.DocId WHERE "
+                       "(ds.SafeId=ss.SafeId) AND (d.Deleted=0) AND (d.DocDate<=$EndDate)), 0) AS Own FROM "
+                       "$OldDb.saf_safes AS ss WHERE ss.SafeType IN (0, 1)) AS x WHERE x.AccountId IS NOT NULL GROUP BY "
+                       "x.AccountId HAVING SUM(x.Own)<>Ledger ORDER BY MIN(x.Code)")
+            .arg(LangChar()));
+    auto rs = FYearCloser->CreateRecordSet(sql);
+    if (!rs)
+        return {};
+    const QString line = TMyErrorList::GetMsgById(QStringLiteral("CloseSafeDiffers"));
+    const QString shared = TMyErrorList::GetMsgById(QStringLiteral("CloseSafesShareAccount"));
+    QStringList said;
+    for (qint64 r = 0; r < rs->RowCount() && rs->MoveTo(r); ++r) {
+        // In one pass: a name that holds "%2" stays as it is.
+        QString text = line.arg(rs->GetFieldValue(1).toString(),
+                                MoneyFmt(Money::fromString(rs->GetFieldValue(2).toString())),
+                                MoneyFmt(Money::fromString(rs->GetFieldValue(3).toString())));
+        if (rs->GetFieldValue(0).toInt() > 1)
+            text += QLatin1Char(' ') + shared;
+        said << text;
+    }
+    return said;
+}
+
+QStringList TMYCloserSafes::WhatIgnoreDoes()
+{
+    if (!LinkedWithLedger())
+        return {};
+    // The vouchers' lines of the documents Ignore would mark posted (the unposted list).
+    const QString sql = QStringLiteral("SELECT ss.SafeName%1, SUM(ds.ValueL*ds.Effect) AS Moved FROM $OldDb.docs_safes AS "
+                                       "ds INNER JOIN $OldDb.saf_safes AS ss ON ss.SafeId=ds.SafeId WHERE ds.DocId IN "
+                                       "(SELECT np.DocId FROM (%2) AS np) GROUP BY ds.SafeId, ss.SafeCode, ss.SafeName%1 "
+                                       "HAVING Moved<>0 ORDER BY ss.SafeCode")
+                            .arg(LangChar(), FYearCloser->GetSqlNotPostedDocuments());
+    auto rs = FYearCloser->CreateRecordSet(FYearCloser->FormatSql(sql));
+    if (!rs)
+        return {};
+    const QString line = TMyErrorList::GetMsgById(QStringLiteral("CloseIgnoreMovesSafe"));
+    QStringList said;
+    for (qint64 r = 0; r < rs->RowCount() && rs->MoveTo(r); ++r) {
+        const Money moved = Money::fromString(rs->GetFieldValue(1).toString());
+        said << line.arg(rs->GetFieldValue(0).toString(),
+                         (moved > Money() ? QStringLiteral("+") : QString()) + MoneyFmt(moved));
+    }
+    return said;
 }
 
 bool TMYCloserSafes::OpenAtLedgerBalances()
 {
     // Only a company whose safes post to the ledger has a ledger balance to follow.
-    QString linked;
-    FYearCloser->ReadSetting(QStringLiteral("LinkedWithAccount"), linked, false);
-    if (linked.trimmed() != QLatin1String("1"))
+    if (!LinkedWithLedger())
         return ExecSql(QStringLiteral("DROP TABLE IF EXISTS $NewDb.saf_acc")) >= 0;
     // Money that reached a safe's ledger account without a voucher of the safe (a deposit
     // saved in a bank with the safe as its other side, a hand entry on the safe's account,
-    // before such saves were refused) opens the safe too: each safe or bank account opens
-    // at its ledger account's balance, the difference on its cash balance. An account that
-    // several safes share cannot tell them apart and is left as the vouchers say.
+    // before such saves were refused; vouchers passed with Ignore the other way) opens the
+    // safe as its ledger says, the difference on its cash balance, where the owner chose so
+    // before the close. An account that several safes share cannot tell them apart and is
+    // left as the vouchers say.
     const QStringList steps = {
         QStringLiteral("DROP TABLE IF EXISTS $NewDb.saf_acc"),
         QStringLiteral("CREATE TABLE $NewDb.saf_acc(KEY SafeId(SafeId)) SELECT ss.SafeId, (SELECT l.AccountId FROM "

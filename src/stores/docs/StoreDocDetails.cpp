@@ -415,10 +415,18 @@ bool TStoreDocDetails::CheckItemsBatches()
     }
     // A batch leaving the store is one it received, with its expiry; how much of it is left
     // is asked inside the save, under the lock of the item's stock (CheckBatchesHeld).
+    FCarriedBatches.clear();
     for (const auto &[itemId, storeId, batch] : batches) {
         std::map<int, double> held;
         if (!BatchExpiries(itemId, storeId, batch, held))
             return false;
+        // Stock carried into the period without batches (a year closed before batches were
+        // carried, an item made a medicine after its stock came in) is sold by the batch on
+        // the pack as long as it lasts.
+        if (held.empty() && StockWithoutBatch(itemId, storeId, doc->DocId()) > 1e-9) {
+            FCarriedBatches.insert({itemId, storeId, batch});
+            continue;
+        }
         for (int i = 0; i < Count(); ++i) {
             TStoreDetItem *l = Items(i);
             if (!movesByBatch(l) || l->ItemIdValue() != itemId || l->StoreId() != storeId || l->BatchNo() != batch)
@@ -456,8 +464,27 @@ bool TStoreDocDetails::CheckBatchesHeld()
     }
     const int date = doc->Data() ? doc->Data()->DocDate() : 0;
     const qint64 docId = doc->DocId();
+    // What the lines take of each item's stock without batches, held against it as it stands.
+    std::map<std::pair<quint32, int>, TTake> fromCarried;
     for (const auto &[key, take] : takes) {
         const auto &[itemId, storeId, batch, expire] = key;
+        (void)expire;
+        if (!FCarriedBatches.count({itemId, storeId, batch}))
+            continue;
+        TTake &t = fromCarried.try_emplace({itemId, storeId}, TTake{take.Line, 0}).first->second;
+        t.Qty += take.Qty;
+    }
+    for (const auto &[key, take] : fromCarried) {
+        const double left = StockWithoutBatch(key.first, key.second, docId);
+        if (take.Qty > left + 1e-9) {
+            take.Line->Notify(seCarriedStockShort, {take.Line->GetItemCode(), qtyWords(std::max(left, 0.0))});
+            return false;
+        }
+    }
+    for (const auto &[key, take] : takes) {
+        const auto &[itemId, storeId, batch, expire] = key;
+        if (FCarriedBatches.count({itemId, storeId, batch}))
+            continue;
         // The batch's movements by the other documents, in the order stock is costed in
         // (date, then document), read under lock: the rows another till committed since
         // this transaction began are counted too. The item's stock row is locked already,
@@ -497,6 +524,24 @@ bool TStoreDocDetails::CheckBatchesHeld()
         }
     }
     return true;
+}
+
+double TStoreDocDetails::StockWithoutBatch(quint32 ItemId, int StoreId, qint64 DocId)
+{
+    // Per batch, what the store holds of it and whether it ever came in with its number; a
+    // batch that never came in (the empty one among them) stands against that stock.
+    std::unique_ptr<TAbstractRecordSet> rs = CreateRecordSet(
+        QStringLiteral("SELECT SUM((dd.UnitQty + dd.BonusQty) * dd.UnitFactor * dd.Effect), SUM((dd.Effect > 0) AND "
+                       "(dd.BatchNo<>'')) FROM doc_det AS dd WHERE (dd.StoreId=%1) AND (dd.ItemId=%2) AND "
+                       "(dd.Effect<>0) AND (dd.DocId<>%3) GROUP BY dd.BatchNo LOCK IN SHARE MODE")
+            .arg(QString::number(StoreId), QString::number(ItemId), QString::number(DocId)));
+    double left = 0;
+    for (qint64 r = 0; rs && r < rs->RowCount(); ++r) {
+        rs->MoveTo(r);
+        if (rs->GetFieldValue(1).toLongLong() == 0)
+            left += rs->GetFieldValue(0).toDouble();
+    }
+    return left;
 }
 
 bool TStoreDocDetails::ConfirmExpiredBatches()

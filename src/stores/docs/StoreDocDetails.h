@@ -4,6 +4,8 @@
 #include <QVariantList>
 #include <map>
 #include <memory>
+#include <set>
+#include <tuple>
 #include <vector>
 
 #include "documents/DocComponent.h"
@@ -93,6 +95,10 @@ public:
     // takes the batch's only expiry, with the other lines of that batch. Refused in words
     // otherwise.
     bool TakeBatchExpiry(TStoreDetItem *Line, const std::map<int, double> &Held);
+    // The stock of an item in a store that no received batch holds (stock carried into the
+    // period without batches, less what was sold of it since by batches the store never
+    // received), in base units, read under lock; this document's own stored lines left out.
+    double StockWithoutBatch(quint32 ItemId, int StoreId, qint64 DocId);
     // Medicine lines whose batch expired before the document's date are bought or sold only
     // after the user's yes (asked before the save's transaction).
     virtual bool ConfirmExpiredBatches();
@@ -160,4 +166,7 @@ private:
     int FNewRowsDirty = 1;
     // Whether the sales' item discounts table exists (0 not asked yet, 1 yes, -1 no).
     int FHasItDiscount = 0;
+    // The batches (item, store, batch) the document takes from stock without batches: found
+    // by the check before the save, held against that stock inside it.
+    std::set<std::tuple<quint32, int, QString>> FCarriedBatches;
 };

@@ -38,7 +38,9 @@ enum TStoreError : int {
     // that holds less than the document takes, the question before an expired batch moves,
     // and a batch coming in without its expiry.
     seBatchNotInStore = 2022, seBatchOtherExpiry = 2023, seBatchShort = 2024, seExpiredBatches = 2025,
-    seBatchNoExpiry = 2026
+    seBatchNoExpiry = 2026,
+    // A medicine sold from stock carried into the period without batches, more than is left.
+    seCarriedStockShort = 2029
 };
 
 // The hooks through which store windows plug their dialogs into the document classes;

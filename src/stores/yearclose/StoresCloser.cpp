@@ -30,29 +30,32 @@ QString WorkTable(TDocEffect Effect) { return Effect == deDecrease ? TableOut : 
 
 // ---- Lines ---------------------------------------------------------------------------------
 
-int TEndYearStoreDocDetails::FillFromTable(const QString &Table, int StoreId, quint32 AfterItemId,
-                                           quint32 *LastItemId)
+int TEndYearStoreDocDetails::FillFromTable(const QString &Table, int StoreId, quint32 AfterRowId, quint32 *LastRowId)
 {
-    // In item order, after the last item of the page before: pages never overlap or skip.
-    auto rs = CreateRecordSet(QStringLiteral("SELECT ItemId, Stock, PPrice, UnitId FROM %1 WHERE StoreId=%2 AND "
-                                             "ItemId>%3 ORDER BY ItemId LIMIT %4")
-                                  .arg(Table, QString::number(StoreId), QString::number(AfterItemId),
+    // In the table's row order, after the last row of the page before: pages never overlap
+    // or skip, also where an item stands on several rows (one per batch).
+    auto rs = CreateRecordSet(QStringLiteral("SELECT RowId, ItemId, Stock, PPrice, UnitId, BatchNo, Expire FROM %1 WHERE "
+                                             "StoreId=%2 AND RowId>%3 ORDER BY RowId LIMIT %4")
+                                  .arg(Table, QString::number(StoreId), QString::number(AfterRowId),
                                        QString::number(YearClosePageRows)));
     if (!rs)
         return -1;
     struct TRow
     {
-        quint32 ItemId;
+        quint32 RowId, ItemId;
         Money Stock;
         double PPrice;
         int UnitId;
+        QString BatchNo;
+        int Expire;
     };
     std::vector<TRow> rows;
     for (qint64 r = 0; r < rs->RowCount() && rs->MoveTo(r); ++r) {
         bool ok = false;
-        const Money stock = Money::fromString(rs->GetFieldValue(1).toString(), &ok);
-        rows.push_back({rs->GetFieldValue(0).toUInt(), ok ? stock : Money(), rs->GetFieldValue(2).toDouble(),
-                        rs->GetFieldValue(3).toInt()});
+        const Money stock = Money::fromString(rs->GetFieldValue(2).toString(), &ok);
+        rows.push_back({rs->GetFieldValue(0).toUInt(), rs->GetFieldValue(1).toUInt(), ok ? stock : Money(),
+                        rs->GetFieldValue(3).toDouble(), rs->GetFieldValue(4).toInt(), rs->GetFieldValue(5).toString(),
+                        rs->GetFieldValue(6).toInt()});
     }
     rs.reset();
     int n = 0;
@@ -63,8 +66,11 @@ int TEndYearStoreDocDetails::FillFromTable(const QString &Table, int StoreId, qu
         line->SetUnitId(row.UnitId);
         line->SetUnitQty(row.Stock < Money() ? -row.Stock : row.Stock);
         line->SetUnitPrice(row.PPrice);
-        if (LastItemId)
-            *LastItemId = row.ItemId;
+        // A medicine's stock goes on by batch and expiry, as the new period sells it.
+        line->SetBatchNo(row.BatchNo);
+        line->SetExpireDate(row.Expire);
+        if (LastRowId)
+            *LastRowId = row.RowId;
         ++n;
     }
     return n;
@@ -128,6 +134,18 @@ QStringList TMYCloserStores::DocumentsToSettle()
 {
     QStringList said;
     const QString name = QStringLiteral("StoreName") + LangChar();
+    // A medicine is counted by batch: batches short and over may cancel out in the item's
+    // variance and still each be due their adjustment.
+    const bool byBatch = TableExists(QStringLiteral("doc_inventory_batches"));
+    const auto batchesOff = [byBatch](const char *Compare, int AdjustType) {
+        if (!byBatch)
+            return QString();
+        return QStringLiteral(" OR (EXISTS (SELECT 1 FROM $OldDb.doc_inventory_batches AS b WHERE b.DocId=d.DocId AND "
+                              "b.Counted%1b.Expected) AND NOT EXISTS (SELECT 1 FROM $OldDb.docs AS a WHERE "
+                              "a.OtherDocId=d.DocId AND a.DocTypeId=%2 AND a.Deleted=0))")
+            .arg(QLatin1String(Compare))
+            .arg(AdjustType);
+    };
     // Each query gives the document's number and the names of its stores; the text of its
     // key says what to do with it.
     const std::pair<const char *, QString> checks[] = {
@@ -147,8 +165,8 @@ QStringList TMYCloserStores::DocumentsToSettle()
                         "1 FROM $OldDb.docs AS a WHERE a.OtherDocId=d.DocId AND a.DocTypeId=207 AND a.Deleted=0)) OR "
                         "(EXISTS (SELECT 1 FROM $OldDb.doc_inventory_final AS f WHERE f.DocId=d.DocId AND "
                         "f.`Variance`>0) AND NOT EXISTS (SELECT 1 FROM $OldDb.docs AS a WHERE a.OtherDocId=d.DocId AND "
-                        "a.DocTypeId=208 AND a.Deleted=0))) ORDER BY d.DocDate, d.DocId")
-             .arg(name)},
+                        "a.DocTypeId=208 AND a.Deleted=0))%2%3) ORDER BY d.DocDate, d.DocId")
+             .arg(name, batchesOff(">", 207), batchesOff("<", 208))},
         // A transfer sent and never received.
         {"CloseTransferPending",
          QStringLiteral("SELECT d.DocCode, s1.%1, s2.%1 FROM $OldDb.docs AS d INNER JOIN $OldDb.docs_stores AS ss ON "
@@ -205,7 +223,7 @@ bool TMYCloserStores::CloseJobPrepare()
     // Each store's and item's stock at the end date: today's stock less what the documents
     // after the end moved, priced by the store's purchase price, else by the purchase price
     // of the item's first unit, in that unit.
-    const QStringList steps = {
+    QStringList steps = {
         QStringLiteral("DROP TEMPORARY TABLE IF EXISTS $OldDb.ssi"),
         QStringLiteral("CREATE TEMPORARY TABLE $OldDb.ssi(KEY StoreId(StoreId), KEY ItemId(ItemId)) SELECT StoreId, "
                        "ItemId, Stock, PPrice FROM $OldDb.stor_store_items"),
@@ -213,21 +231,53 @@ bool TMYCloserStores::CloseJobPrepare()
                        "-(dd.UnitQty + dd.BonusQty) * dd.UnitFactor * dd.Effect, 0 FROM $OldDb.doc_det AS dd INNER JOIN "
                        "$NDocs AS d ON d.DocId=dd.DocId WHERE dd.Effect<>0"),
         QStringLiteral("DROP TEMPORARY TABLE IF EXISTS $OldDb.ssi_tot"),
-        QStringLiteral("CREATE TEMPORARY TABLE $OldDb.ssi_tot(KEY StoreId(StoreId), KEY ItemId(ItemId)) SELECT StoreId, "
-                       "ItemId, UnitQty AS Stock, UnitPrice AS PPrice, UnitId FROM $OldDb.doc_det WHERE 1<>1"),
-        QStringLiteral("INSERT INTO $OldDb.ssi_tot SELECT StoreId, ItemId, SUM(Stock), SUM(PPrice), 1 FROM $OldDb.ssi "
-                       "GROUP BY StoreId, ItemId"),
+        QStringLiteral("CREATE TEMPORARY TABLE $OldDb.ssi_tot(KEY StoreId(StoreId, ItemId), KEY ItemId(ItemId)) SELECT "
+                       "StoreId, ItemId, UnitQty AS Stock, UnitPrice AS PPrice, UnitId, BatchNo, Expire FROM "
+                       "$OldDb.doc_det WHERE 1<>1"),
+        QStringLiteral("INSERT INTO $OldDb.ssi_tot SELECT StoreId, ItemId, SUM(Stock), SUM(PPrice), 1, '', 0 FROM "
+                       "$OldDb.ssi GROUP BY StoreId, ItemId "),
         QStringLiteral("UPDATE    $OldDb.ssi_tot AS t, $OldDb.stor_it_units AS si SET t.UnitId=si.UnitId WHERE "
                        "(t.ItemId=si.ItemId) AND (si.UnitNo=1) "),
         QStringLiteral("UPDATE    $OldDb.ssi_tot AS t, $OldDb.stor_it_units AS si SET t.PPrice=si.PPrice WHERE "
                        "(t.PPrice=0) AND (t.ItemId=si.ItemId) AND (si.UnitNo=1) "),
-        QStringLiteral("DROP TABLE IF EXISTS $NewDb.ssi_tot_in"),
-        QStringLiteral("CREATE TABLE $NewDb.ssi_tot_in(KEY StoreId(StoreId), KEY ItemId(ItemId)) SELECT StoreId, ItemId, "
-                       "Stock, PPrice, UnitId FROM $OldDb.ssi_tot WHERE Stock>0"),
-        QStringLiteral("DROP TABLE IF EXISTS $NewDb.ssi_tot_out"),
-        QStringLiteral("CREATE TABLE $NewDb.ssi_tot_out(KEY StoreId(StoreId), KEY ItemId(ItemId)) SELECT StoreId, ItemId, "
-                       "-Stock AS Stock, PPrice, UnitId FROM $OldDb.ssi_tot WHERE Stock<0"),
+        // The stock of medicines (and of items kept by expiry or batch) by batch and expiry at
+        // the end date, from their lines; what the batches do not hold of an item's stock (stock
+        // carried in before batches were) goes on without a batch.
+        QStringLiteral("DROP TEMPORARY TABLE IF EXISTS $OldDb.ssi_bat"),
+        QStringLiteral("CREATE TEMPORARY TABLE $OldDb.ssi_bat(KEY StoreId(StoreId, ItemId)) SELECT StoreId, ItemId, "
+                       "UnitQty AS Stock, UnitPrice AS PPrice, UnitId, BatchNo, Expire FROM $OldDb.doc_det WHERE 1<>1"),
+        // Priced and in the unit of the item's row (its first unit's where the stores hold no row).
+        QStringLiteral("INSERT INTO $OldDb.ssi_bat SELECT g.StoreId, g.ItemId, g.Stock, IFNULL(t.PPrice, u.PPrice), "
+                       "IFNULL(t.UnitId, u.UnitId), g.BatchNo, g.Expire FROM (SELECT dd.StoreId, dd.ItemId, dd.BatchNo, "
+                       "dd.Expire, SUM((dd.UnitQty + dd.BonusQty) * dd.UnitFactor * dd.Effect) AS Stock FROM "
+                       "$OldDb.doc_det AS dd INNER JOIN $OldDb.stor_items AS i ON i.ItemId=dd.ItemId LEFT JOIN $NDocs AS d "
+                       "ON d.DocId=dd.DocId WHERE (dd.Effect<>0) AND (d.DocId IS NULL) AND ((i.Nature=13) OR "
+                       "(i.StoreMethod IN (4, 5))) GROUP BY dd.StoreId, dd.ItemId, dd.BatchNo, dd.Expire HAVING (Stock<>0) "
+                       "AND ((dd.BatchNo<>'') OR (dd.Expire<>0))) AS g LEFT JOIN $OldDb.ssi_tot AS t ON "
+                       "(t.StoreId=g.StoreId) AND (t.ItemId=g.ItemId) LEFT JOIN $OldDb.stor_it_units AS u ON "
+                       "(u.ItemId=g.ItemId) AND (u.UnitNo=1)"),
+        QStringLiteral("DROP TEMPORARY TABLE IF EXISTS $OldDb.ssi_bat_tot"),
+        QStringLiteral("CREATE TEMPORARY TABLE $OldDb.ssi_bat_tot(KEY StoreId(StoreId, ItemId)) SELECT StoreId, ItemId, "
+                       "SUM(Stock) AS Stock FROM $OldDb.ssi_bat GROUP BY StoreId, ItemId"),
     };
+    // The rows of the opening documents, positive stock and negative stock (made positive),
+    // numbered in store, item, expiry and batch order.
+    for (const auto &[table, sign] : {std::pair{TableIn, QStringLiteral(">")}, std::pair{TableOut, QStringLiteral("<")}}) {
+        const QString abs = sign == QLatin1String("<") ? QStringLiteral("-") : QString();
+        steps << QStringLiteral("DROP TABLE IF EXISTS $NewDb.%1").arg(table)
+              << QStringLiteral("CREATE TABLE $NewDb.%1(RowId INT UNSIGNED NOT NULL AUTO_INCREMENT PRIMARY KEY, KEY "
+                                "StoreId(StoreId), KEY ItemId(ItemId)) SELECT StoreId, ItemId, Stock, PPrice, UnitId, "
+                                "BatchNo, Expire FROM $OldDb.ssi_tot WHERE 1<>1")
+                     .arg(table)
+              << QStringLiteral("INSERT INTO $NewDb.%1 (StoreId, ItemId, Stock, PPrice, UnitId, BatchNo, Expire) SELECT "
+                                "u.StoreId, u.ItemId, %2u.Stock, u.PPrice, u.UnitId, u.BatchNo, u.Expire FROM (SELECT "
+                                "t.StoreId, t.ItemId, t.Stock - IFNULL(x.Stock, 0) AS Stock, t.PPrice, t.UnitId, "
+                                "t.BatchNo, t.Expire FROM $OldDb.ssi_tot AS t LEFT JOIN $OldDb.ssi_bat_tot AS x ON "
+                                "(x.StoreId=t.StoreId) AND (x.ItemId=t.ItemId) UNION ALL SELECT StoreId, ItemId, Stock, "
+                                "PPrice, UnitId, BatchNo, Expire FROM $OldDb.ssi_bat) AS u WHERE u.Stock%3 0 ORDER BY "
+                                "u.StoreId, u.ItemId, u.Expire, u.BatchNo")
+                     .arg(table, abs, sign);
+    }
     for (const QString &sql : steps)
         if (ExecSql(sql) < 0)
             return false;
@@ -254,14 +304,14 @@ bool TMYCloserStores::MakeStoreDocs(const QString &Table, int StoreId, quint32 B
 {
     TJobProgress &main = GetJobsState(plMain), &mod = GetJobsState(plModule), &sub = GetJobsState(plSubModule);
     const QString table = FYearCloser->FormatSql(QStringLiteral("$NewDb.$TableName"), Table);
-    quint32 after = 0;
+    quint32 afterRow = 0;
     for (;;) {
         sub.Initialize(1, QString());
         auto doc = TDoc::Make<TEndYearStoreDoc>(this, StoreId);
         if (!doc->New())
             return false;
         doc->SetEffect(Effect);
-        const int n = doc->EndYearItems()->FillFromTable(table, StoreId, after, &after);
+        const int n = doc->EndYearItems()->FillFromTable(table, StoreId, afterRow, &afterRow);
         if (n < 0) {
             FYearCloser->NotifyUserForError(doc->EndYearItems()->GetDbErrorMsg());
             return false;

@@ -28,9 +28,10 @@ class TEndYearStoreDocDetails : public TStoreDocDetails
 public:
     using TStoreDocDetails::TStoreDocDetails;
     QString ClassName() const override { return QStringLiteral("TEndYearStoreDocDetails"); }
-    // Adds the lines of one page of the store's rows of Table (items after AfterItemId, in
-    // item order); the number of lines, -1 on a failure. *LastItemId is the last item read.
-    int FillFromTable(const QString &Table, int StoreId, quint32 AfterItemId, quint32 *LastItemId);
+    // Adds the lines of one page of the store's rows of Table (rows after AfterRowId, in row
+    // order), each with its batch and expiry; the number of lines, -1 on a failure.
+    // *LastRowId is the last row read.
+    int FillFromTable(const QString &Table, int StoreId, quint32 AfterRowId, quint32 *LastRowId);
 };
 
 // An opening-stock document of one store, made without a module; its errors go to the

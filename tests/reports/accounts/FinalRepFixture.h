@@ -24,7 +24,7 @@
 
 namespace finalrep {
 
-using TAskHook = std::function<QString(const QString &, const QString &, const QString &)>;
+using TAskHook = std::function<bool(const QString &, const QString &, QString &)>;
 
 class FinalRepTest : public companyfx::CompanyWinTest
 {
@@ -38,9 +38,9 @@ protected:
         registerAccountReports();
         ASSERT_TRUE(testdb::RunSqlFile(*Engine, QStringLiteral("sql/seed/12_reports_accounts.sql")));
         Set(QStringLiteral("StartedUp01"), QStringLiteral("1"));
-        Ask.Install(FAskStockValue, [this](const QString &, const QString &, const QString &Default) {
+        Ask.Install(FAskStockValue, [this](const QString &, const QString &, QString &) {
             ++Asked;
-            return Default;
+            return true;
         });
     }
     void TearDown() override
