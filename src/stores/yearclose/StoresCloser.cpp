@@ -143,8 +143,7 @@ QStringList TMYCloserStores::DocumentsToSettle()
         return QStringLiteral(" OR (EXISTS (SELECT 1 FROM $OldDb.doc_inventory_batches AS b WHERE b.DocId=d.DocId AND "
                               "b.Counted%1b.Expected) AND NOT EXISTS (SELECT 1 FROM $OldDb.docs AS a WHERE "
                               "a.OtherDocId=d.DocId AND a.DocTypeId=%2 AND a.Deleted=0))")
-            .arg(QLatin1String(Compare))
-            .arg(AdjustType);
+            .arg(QLatin1String(Compare), QString::number(AdjustType));
     };
     // Each query gives the document's number and the names of its stores; the text of its
     // key says what to do with it.
