@@ -353,6 +353,13 @@ bool TMYCloserStores::CloseJobExecute()
             stores.push_back({rs->GetFieldValue(0).toInt(), rs->GetFieldValue(1).toString(), rs->GetFieldValue(2).toUInt()});
     }
     TTransactionGuard trans(FYearCloser->CloserEngine());
+    // The stock rows came over with the old period's figures; the opening documents are the
+    // new period's first lines and are costed from nothing, as a rebuild costs them. Costed
+    // on top of the old figures, a store and item added at once took its stock twice into
+    // its lines' running state and its units' cost. The rows get the old period's figures
+    // back below.
+    if (ExecSql(QStringLiteral("UPDATE $NewDb.stor_store_items SET Stock=0, Qty=0, PPrice=0")) < 0)
+        return false;
     for (TDocEffect effect : {deDecrease, deIncrease}) {
         const QString table = WorkTable(effect);
         for (const TStoreRow &s : stores) {
