@@ -954,6 +954,13 @@ TEST_F(PharmaCloseTest, TheOpeningStockIsCostedAsARebuildCostsIt)
     EXPECT_TRUE(closed.endsWith(QStringLiteral("%1:16.000,%2:25.000,%3:4.000")
                                     .arg(QString::number(med), QString::number(later), QString::number(once))))
         << closed.toStdString();
+    // The units' cost is the stores' rows' average, as the old period left both.
+    EXPECT_EQ(Scalar(QStringLiteral("SELECT GROUP_CONCAT(CONCAT(n.ItemId, ':', ROUND(n.Cost, 6), ':', ROUND(o.Cost, 6)) ORDER "
+                                    "BY n.ItemId) FROM stor_it_units AS n INNER JOIN `%1`.stor_it_units AS o ON o.Idx=n.Idx "
+                                    "WHERE n.ItemId IN (%2)")
+                         .arg(DbName, items)),
+              QStringLiteral("%1:7.750000:7.750000,%2:5.600000:5.600000,%3:3.000000:3.000000")
+                  .arg(QString::number(med), QString::number(later), QString::number(once)));
     TDbObject db(Engine.get());
     for (const quint32 item : {med, later, once}) {
         TTransactionGuard trans(Engine.get());
