@@ -32,6 +32,7 @@
 #include "documents/CacheLists.h"
 #include "documents/DocHelper.h"
 #include "documents/yearclose/YearCloser.h"
+#include "foundation/DbObject.h"
 #include "stores/StoreCacheLists.h"
 #include "stores/yearclose/StoresCloser.h"
 
@@ -349,6 +350,49 @@ void rawClose()
                 .arg(n));
 }
 
+// The stock and cost rows the close leaves for the stores and items it opened in store 1
+// (untimed, after the rounds), against those the stock rebuilder then works out from the
+// same lines: every store and item costed again from its first line. Compared: the opening
+// lines' costs and running state, the layers and the stock. The stock rows' price and
+// intake are the old period's (the close gives them back) and the lines after the end date
+// carry no running state in this data, so those are left out. The rows that differ.
+qint64 rowsUnlikeARebuild()
+{
+    const QString n = QLatin1String(NewDb);
+    const QString pairs = QStringLiteral("SELECT DISTINCT dd.StoreId, dd.ItemId FROM %1.doc_det AS dd JOIN %1.docs AS d ON "
+                                         "d.DocId = dd.DocId WHERE d.DocTypeId = 202 AND dd.StoreId = 1")
+                              .arg(n);
+    const QString rows =
+        QStringLiteral("SELECT CONCAT('L', dd.DetId, ':', ROUND(dd.UnitCost, 6), ':', dd.IsDirty) AS r FROM %1.doc_det AS dd "
+                       "JOIN %1.docs AS d ON d.DocId = dd.DocId WHERE d.DocTypeId = 202 AND dd.StoreId = 1 UNION ALL "
+                       "SELECT CONCAT('Q', q.DetId, ':', q.Qty, ':', q.Stock, ':', q.InQty, ':', ROUND(q.AvgCost, 6)) FROM "
+                       "%1.doc_det_qty AS q JOIN %1.doc_det AS dd ON dd.DetId = q.DetId JOIN %1.docs AS d ON d.DocId = "
+                       "dd.DocId WHERE d.DocTypeId = 202 AND dd.StoreId = 1 UNION ALL SELECT CONCAT('D', x.ItemId, ':', "
+                       "x.DetId, ':', x.Qty, ':', x.Expire, ':', x.BatchNo) FROM %1.stor_store_items_det AS x JOIN (%2) AS p "
+                       "ON p.StoreId = x.StoreId AND p.ItemId = x.ItemId UNION ALL SELECT CONCAT('S', s.ItemId, ':', "
+                       "s.Stock) FROM %1.stor_store_items AS s JOIN (%2) AS p ON p.StoreId = s.StoreId AND p.ItemId = "
+                       "s.ItemId")
+            .arg(n, pairs);
+    rawExec(QStringLiteral("DROP TABLE IF EXISTS %1.chk_closed").arg(n));
+    rawExec(QStringLiteral("CREATE TABLE %1.chk_closed (r VARCHAR(200)) %2").arg(n, rows));
+    {
+        std::unique_ptr<TAbstractRecordSet> rs = g_server.Engine()->CreateRecordSet(QString(), pairs, false);
+        TDbObject db(g_server.Engine());
+        // The rebuilder's own costing of a store and item from its first line (the routine
+        // works on the tables of its own database).
+        for (qint64 r = 0; rs && r < rs->RowCount() && rs->MoveTo(r); ++r)
+            db.ExecuteScript(QStringLiteral("CALL %1.StockCostItem(%2, %3, 0, 0, 1)")
+                                 .arg(n, rs->GetFieldValue(0).toString(), rs->GetFieldValue(1).toString()));
+    }
+    const qint64 differ = RawValue(raw(), QStringLiteral("SELECT COUNT(*) FROM (SELECT r, SUM(k) AS k FROM (SELECT r, 1 AS k "
+                                                         "FROM %1.chk_closed UNION ALL SELECT r, -1 FROM (%2) AS a) AS u "
+                                                         "GROUP BY r HAVING SUM(k) <> 0) AS x")
+                                                  .arg(n, rows)
+                                                  .toUtf8());
+    rawExec(QStringLiteral("DROP TABLE IF EXISTS %1.chk_closed").arg(n));
+    return differ;
+}
+
 void closeBench(benchmark::State &State, int Docs, int Lines = 0)
 {
     build(Docs, Lines);
@@ -385,6 +429,7 @@ void closeBench(benchmark::State &State, int Docs, int Lines = 0)
                               "n <> 2) AS x")
                    .arg(lines.arg(QLatin1String(NewDb)), lines.arg(QLatin1String(RawDb)))
                    .toUtf8()));
+    State.counters["stock_rows_unlike_rebuild"] = double(rowsUnlikeARebuild());
 }
 
 void BM_YearClose1M(benchmark::State &State)
