@@ -17,7 +17,8 @@
 // year's result with it) and the opening entry with three INSERTs. It neither costs the
 // opening lines nor copies the database's routines and views, which the closer does.
 // Reported: the medians (raw_ms, ours_ms, ratio), the closer's time per step of the last run,
-// the lines, and whether both closes open the same balances and the same opening lines.
+// the lines, whether both closes open the same balances and the same opening lines, and how
+// many of the stock and cost rows the close leaves differ from the rebuilder's.
 
 #include <QDir>
 #include <QStringList>
