@@ -182,43 +182,53 @@ protected:
         CloseChildren();
     }
 
-    // A party of the vouchers (an expense client) that owes the company its opening balance:
-    // an account for it added under the assets in the chart window, a party type and the
-    // party (code "2") made in their windows, the party linked to the account in the account
-    // links window, and the balance typed as a debit in Parties Opening Balances and saved.
-    // Account and Party take the account's code and the party's id.
+    // A party of the vouchers (an expense client) made in its window, of the type "Advances"
+    // (made in the party types' window the first time); Party takes its id.
+    void AddParty(const QString &Code, const QString &NameA, const QString &NameL, QString &Party)
+    {
+        QString type = Scalar(QStringLiteral("SELECT CTypeId FROM saf_clients_types WHERE CTypeCode='5'"));
+        if (type.isEmpty()) {
+            QWidget *types = ClickMenu(QStringLiteral("MnuSafePartyTypes"));
+            ASSERT_NE(types, nullptr);
+            // The keys go to the window in front, as they do when the owner works in it.
+            Main()->activateWindow();
+            Settle();
+            Key(types, Qt::Key_N, Qt::ControlModifier);
+            Type(types->findChild<QLineEdit *>(QStringLiteral("EdtCode")), QStringLiteral("5"));
+            Type(types->findChild<QLineEdit *>(QStringLiteral("EdtNameA")), QStringLiteral("سلف"));
+            Type(types->findChild<QLineEdit *>(QStringLiteral("EdtNameL")), QStringLiteral("Advances"));
+            Key(types, Qt::Key_S, Qt::ControlModifier);
+            type = Scalar(QStringLiteral("SELECT CTypeId FROM saf_clients_types WHERE CTypeCode='5'"));
+            ASSERT_FALSE(type.isEmpty()) << Shown.join(QLatin1Char('|')).toStdString();
+            ExpectShown("the party type", {QStringLiteral("MsgSaved")});
+            CloseChildren();
+        }
+        auto *f = dynamic_cast<TSaf_FrmClients *>(ClickMenu(QStringLiteral("MnuSafeParty")));
+        ASSERT_NE(f, nullptr);
+        Main()->activateWindow();
+        Settle();
+        Key(f, Qt::Key_N, Qt::ControlModifier);
+        ASSERT_TRUE(f->IsNewRecord());
+        Type(f->EdtCode, Code);
+        Type(f->EdtNameA, NameA);
+        Type(f->EdtNameL, NameL);
+        Choose(f->CmbType, f->CmbType->findData(type.toInt()));
+        Key(f, Qt::Key_S, Qt::ControlModifier);
+        Party = Scalar(QStringLiteral("SELECT ClientId FROM saf_clients WHERE ClientCode='%1'").arg(Code));
+        ASSERT_FALSE(Party.isEmpty()) << Shown.join(QLatin1Char('|')).toStdString();
+        ExpectShown("the party", {QStringLiteral("MsgSaved")});
+        CloseChildren();
+    }
+
+    // A party that owes the company its opening balance: an account for it added under the
+    // assets in the chart window, the party (code "2") made, linked to the account in the
+    // account links window, and the balance typed as a debit in Parties Opening Balances and
+    // saved. Account and Party take the account's code and the party's id.
     void OpeningPartyBalance(const QString &Debit, QString &Account, QString &Party)
     {
         ASSERT_NO_FATAL_FAILURE(AddAssetAccount(QStringLiteral("سلف الموظفين"), QStringLiteral("Staff advances"), Account));
-        QWidget *types = ClickMenu(QStringLiteral("MnuSafePartyTypes"));
-        ASSERT_NE(types, nullptr);
-        // The keys go to the window in front, as they do when the owner works in it.
-        Main()->activateWindow();
-        Settle();
-        Key(types, Qt::Key_N, Qt::ControlModifier);
-        Type(types->findChild<QLineEdit *>(QStringLiteral("EdtCode")), QStringLiteral("5"));
-        Type(types->findChild<QLineEdit *>(QStringLiteral("EdtNameA")), QStringLiteral("سلف"));
-        Type(types->findChild<QLineEdit *>(QStringLiteral("EdtNameL")), QStringLiteral("Advances"));
-        Key(types, Qt::Key_S, Qt::ControlModifier);
+        ASSERT_NO_FATAL_FAILURE(AddParty(QStringLiteral("2"), QStringLiteral("أحمد"), QStringLiteral("Ahmad"), Party));
         const QString type = Scalar(QStringLiteral("SELECT CTypeId FROM saf_clients_types WHERE CTypeCode='5'"));
-        ASSERT_FALSE(type.isEmpty()) << Shown.join(QLatin1Char('|')).toStdString();
-        ExpectShown("the party type", {QStringLiteral("MsgSaved")});
-        CloseChildren();
-        {
-            auto *f = dynamic_cast<TSaf_FrmClients *>(ClickMenu(QStringLiteral("MnuSafeParty")));
-            ASSERT_NE(f, nullptr);
-            Key(f, Qt::Key_N, Qt::ControlModifier);
-            ASSERT_TRUE(f->IsNewRecord());
-            Type(f->EdtCode, QStringLiteral("2"));
-            Type(f->EdtNameA, QStringLiteral("أحمد"));
-            Type(f->EdtNameL, QStringLiteral("Ahmad"));
-            Choose(f->CmbType, f->CmbType->findData(type.toInt()));
-            Key(f, Qt::Key_S, Qt::ControlModifier);
-            Party = Scalar(QStringLiteral("SELECT ClientId FROM saf_clients WHERE ClientCode='2'"));
-            ASSERT_FALSE(Party.isEmpty()) << Shown.join(QLatin1Char('|')).toStdString();
-            ExpectShown("the party", {QStringLiteral("MsgSaved")});
-            CloseChildren();
-        }
         ASSERT_NO_FATAL_FAILURE(LinkToAccount(11, Party, Account));
         // Opening Balances > Parties Opening Balances: the type chosen, the amount typed in the
         // party's debit cell.
@@ -663,7 +673,8 @@ TEST_P(MovingInBooksTest, ASafesOpeningCashReachesItsLedgerAccountAndTheNewPerio
 // it (a debit) with the cash, the capital of 5,800.00 balances them. A further advance of
 // 200.00 paid to the party is posted; the trial balance holds the party's account at
 // 1,000.00. Closed through the period-end window: in the new period Parties Balances shows the
-// party owing 1,000.00 and the trial balance its account at 1,000.00.
+// party owing 1,000.00 (and no balance for a party of the expenses paid in the year) and the
+// trial balance its account at 1,000.00.
 TEST_P(MovingInBooksTest, APartysOpeningBalanceReachesItsLedgerAccountAndTheNewPeriod)
 {
     StartProgram();
@@ -672,6 +683,9 @@ TEST_P(MovingInBooksTest, APartysOpeningBalanceReachesItsLedgerAccountAndTheNewP
     QString cash, safe, advances, party;
     ASSERT_NO_FATAL_FAILURE(OpeningCash(QStringLiteral("5000"), cash, safe));
     ASSERT_NO_FATAL_FAILURE(OpeningPartyBalance(QStringLiteral("800"), advances, party));
+    QString power;
+    ASSERT_NO_FATAL_FAILURE(AddParty(QStringLiteral("3"), QStringLiteral("شركة الكهرباء"), QStringLiteral("Power company"), power));
+    ASSERT_NO_FATAL_FAILURE(LinkToAccount(11, power, newcompany::AccountCode(newcompany::AccExpenses)));
     EndFromMenu("MnuStartupSafesEnd");
     ExpectShown("the end of the safes' balances", {}, {QStringLiteral("End entring safes startup funds was done successfully")});
 
@@ -683,8 +697,10 @@ TEST_P(MovingInBooksTest, APartysOpeningBalanceReachesItsLedgerAccountAndTheNewP
     EndFromMenu("MnuAccEndStartup");
     ExpectShown("the opening entry", {}, {QStringLiteral("End entring accounts startup funds was done successfully")});
 
-    // A payment voucher: a further advance of 200.00 to the party.
-    {
+    // Payment vouchers: a further advance of 200.00 to the party, and 150.00 to a party whose
+    // account is the general expenses, one of the results.
+    for (const auto &[code, amount] : {std::pair{"2", "200"}, std::pair{"3", "150"}}) {
+        SCOPED_TRACE(code);
         auto *f = dynamic_cast<TSafe_FrmDocFormBase *>(ClickMenu(QStringLiteral("MnuMoneyOutSimple")));
         ASSERT_NE(f, nullptr);
         Main()->activateWindow();
@@ -695,10 +711,10 @@ TEST_P(MovingInBooksTest, APartysOpeningBalanceReachesItsLedgerAccountAndTheNewP
         SetComboValueBi(f->CmbPartyType, 4);
         ASSERT_GE(f->CmbPartyType->currentIndex(), 0);
         f->OtherTypeChange();
-        EnterCode(f->EdtOwnerCode, QStringLiteral("2"));
+        EnterCode(f->EdtOwnerCode, QLatin1String(code));
         f->EdtTotal->setFocus();
         f->EdtTotal->selectAll();
-        Type(f->EdtTotal, QStringLiteral("200"));
+        Type(f->EdtTotal, QLatin1String(amount));
         Key(f, Qt::Key_S, Qt::ControlModifier);
         ExpectShown("the voucher saved", {QStringLiteral("MsgSaved")});
         CloseChildren();
@@ -748,7 +764,8 @@ TEST_P(MovingInBooksTest, APartysOpeningBalanceReachesItsLedgerAccountAndTheNewP
     }
 
     // The new period: Parties Balances (parties with a balance) shows the party owing
-    // 1,000.00 from the period's start, and its account stands at 1,000.00.
+    // 1,000.00 from the period's start, and its account stands at 1,000.00. The expenses
+    // party starts from nothing, as its account of the results does.
     AppBaseHelper->SetWorkDb(target);
     AppBaseHelper->GetSettings();
     {
