@@ -33,7 +33,6 @@
 #include "support/YearClosers.h"
 
 #include <QCheckBox>
-#include <QScopeGuard>
 #include <QPlainTextEdit>
 #include <QRadioButton>
 #include <QTableWidget>
@@ -364,7 +363,85 @@ protected:
         Settle();
     }
 
+    // A voucher saved in the window of a menu entry (receipt or payment): the other side of
+    // that kind (4 parties, 5 ledger accounts) and code, the amount.
+    void SaveVoucher(const char *Menu, int PartyType, const QString &Code, const QString &Amount)
+    {
+        auto *f = dynamic_cast<TSafe_FrmDocFormBase *>(ClickMenu(QLatin1String(Menu)));
+        ASSERT_NE(f, nullptr);
+        Main()->activateWindow();
+        Settle();
+        // A window that opens on the last voucher saved starts the next one with New.
+        if (f->Doc()->DocId() != 0)
+            Key(f, Qt::Key_N, Qt::ControlModifier);
+        ASSERT_EQ(f->Doc()->DocId(), 0);
+        SetComboValueBi(f->CmbPartyType, PartyType);
+        ASSERT_GE(f->CmbPartyType->currentIndex(), 0);
+        f->OtherTypeChange();
+        EnterCode(f->EdtOwnerCode, Code);
+        f->EdtTotal->setFocus();
+        f->EdtTotal->selectAll();
+        Type(f->EdtTotal, Amount);
+        Key(f, Qt::Key_S, Qt::ControlModifier);
+        ExpectShown("the voucher saved", {QStringLiteral("MsgSaved")});
+        CloseChildren();
+    }
+
+    // The year closed through the period-end window into a new database, the capital the
+    // closing account (the one message: where the new period is), then the new period logged
+    // in to as the log-in does. The database is dropped after the test.
+    void CloseTheYearAndLogIn()
+    {
+        const QString fresh = testdb::uniqueName(QStringLiteral("movingin"));
+        NewPeriod = AppConsts::DbId + fresh;
+        QPointer<TJoin_FrmEndInterval> f(MakeForm<TJoin_FrmEndInterval>());
+        f->show();
+        for (int step = 0; step < 10 && f && f->CurrentPage() != TJoin_FrmEndInterval::pgCloseAcc; ++step)
+            f->btnNextClick();
+        ASSERT_EQ(f->CurrentPage(), int(TJoin_FrmEndInterval::pgCloseAcc)) << Shown.join(QLatin1Char('|')).toStdString();
+        EnterCode(f->EdtAccCode, Capital);
+        ASSERT_NE(f->CloseAccId(), 0);
+        f->ChkFinalRep->setChecked(true);
+        f->btnNextClick();
+        ASSERT_EQ(f->CurrentPage(), int(TJoin_FrmEndInterval::pgNewDb)) << Shown.join(QLatin1Char('|')).toStdString();
+        ASSERT_TRUE(testdb::ToTheLastPage(f, fresh));
+        Shown.clear();
+        f->btnNextClick();
+        Settle();
+        ASSERT_EQ(Shown.size(), 1) << Shown.join(QLatin1Char('|')).toStdString();
+        EXPECT_TRUE(Shown[0].contains(fresh)) << Shown[0].toStdString();
+        Shown.clear();
+        AppBaseHelper->SetWorkDb(NewPeriod);
+        AppBaseHelper->GetSettings();
+    }
+
+    void TearDown() override
+    {
+        if (!NewPeriod.isEmpty()) {
+            if (AppBaseHelper)
+                AppBaseHelper->SetWorkDb(DbName);
+            Exec(QStringLiteral("DROP DATABASE IF EXISTS `%1`").arg(NewPeriod));
+        }
+        demoday::DemoDayTest::TearDown();
+    }
+
+    // An account's balance in the trial balance (the last column of the moved accounts);
+    // empty when the account is not listed.
+    QString AccountInTrialBalance(const QString &Code)
+    {
+        auto *tb = ShowTrialBalance();
+        EXPECT_NE(tb, nullptr);
+        QString balance;
+        for (const QString &row : tb ? TrialBalanceMoved(tb) : QStringList())
+            if (row.startsWith(Code + QLatin1Char(' ')))
+                balance = QString(row).remove(QLatin1Char(',')).section(QLatin1Char('/'), 2, 2);
+        EXPECT_FALSE(balance.isEmpty()) << Code.toStdString() << " not in the trial balance";
+        CloseChildren();
+        return balance;
+    }
+
     QString Customers, Suppliers, Capital;
+    QString NewPeriod; // the database a close made, dropped after the test
 };
 
 TEST_P(MovingInBooksTest, TheOldSystemsClosingFiguresReachTheTrialBalance)
@@ -590,58 +667,14 @@ TEST_P(MovingInBooksTest, ASafesOpeningCashReachesItsLedgerAccountAndTheNewPerio
     // A receipt of 2,000.00 and a payment of 300.00, the other side the capital.
     for (const auto &[menu, amount] : {std::pair{"MnuMoneyInSimple", "2000"}, std::pair{"MnuMoneyOutSimple", "300"}}) {
         SCOPED_TRACE(menu);
-        auto *f = dynamic_cast<TSafe_FrmDocFormBase *>(ClickMenu(QLatin1String(menu)));
-        ASSERT_NE(f, nullptr);
-        Main()->activateWindow();
-        Settle();
-        // A window that opens on the last voucher saved starts the next one with New.
-        if (f->Doc()->DocId() != 0)
-            Key(f, Qt::Key_N, Qt::ControlModifier);
-        ASSERT_EQ(f->Doc()->DocId(), 0);
-        SetComboValueBi(f->CmbPartyType, 5);
-        ASSERT_GE(f->CmbPartyType->currentIndex(), 0);
-        f->OtherTypeChange();
-        EnterCode(f->EdtOwnerCode, Capital);
-        f->EdtTotal->setFocus();
-        f->EdtTotal->selectAll();
-        Type(f->EdtTotal, QLatin1String(amount));
-        Key(f, Qt::Key_S, Qt::ControlModifier);
-        ExpectShown("the voucher saved", {QStringLiteral("MsgSaved")});
-        CloseChildren();
+        ASSERT_NO_FATAL_FAILURE(SaveVoucher(menu, 5, Capital, QLatin1String(amount)));
     }
     PostEverything();
 
     // The year closed through the period-end window (the one message: where the new period is).
-    const QString fresh = testdb::uniqueName(QStringLiteral("movingin"));
-    const QString target = AppConsts::DbId + fresh;
-    const auto dropTarget = qScopeGuard([this, target] {
-        if (AppBaseHelper)
-            AppBaseHelper->SetWorkDb(DbName);
-        Exec(QStringLiteral("DROP DATABASE IF EXISTS `%1`").arg(target));
-    });
-    {
-        QPointer<TJoin_FrmEndInterval> f(MakeForm<TJoin_FrmEndInterval>());
-        f->show();
-        for (int step = 0; step < 10 && f && f->CurrentPage() != TJoin_FrmEndInterval::pgCloseAcc; ++step)
-            f->btnNextClick();
-        ASSERT_EQ(f->CurrentPage(), int(TJoin_FrmEndInterval::pgCloseAcc)) << Shown.join(QLatin1Char('|')).toStdString();
-        EnterCode(f->EdtAccCode, Capital);
-        ASSERT_NE(f->CloseAccId(), 0);
-        f->ChkFinalRep->setChecked(true);
-        f->btnNextClick();
-        ASSERT_EQ(f->CurrentPage(), int(TJoin_FrmEndInterval::pgNewDb)) << Shown.join(QLatin1Char('|')).toStdString();
-        ASSERT_TRUE(testdb::ToTheLastPage(f, fresh));
-        Shown.clear();
-        f->btnNextClick();
-        Settle();
-        ASSERT_EQ(Shown.size(), 1) << Shown.join(QLatin1Char('|')).toStdString();
-        EXPECT_TRUE(Shown[0].contains(fresh)) << Shown[0].toStdString();
-        Shown.clear();
-    }
+    ASSERT_NO_FATAL_FAILURE(CloseTheYearAndLogIn());
 
     // The new period, logged in as the log-in does: the safe and its account at 6,700.00.
-    AppBaseHelper->SetWorkDb(target);
-    AppBaseHelper->GetSettings();
     {
         auto *f = dynamic_cast<TSaf_FrmRepSafesBalance *>(ClickMenu(QStringLiteral("MnuRepSafesBalance")));
         ASSERT_NE(f, nullptr);
@@ -654,17 +687,7 @@ TEST_P(MovingInBooksTest, ASafesOpeningCashReachesItsLedgerAccountAndTheNewPerio
         ExpectShown("the safes' balances");
         CloseChildren();
     }
-    auto *tb = ShowTrialBalance();
-    ASSERT_NE(tb, nullptr);
-    bool found = false;
-    for (const QString &row : TrialBalanceMoved(tb))
-        if (row.startsWith(cash + QLatin1Char(' '))) {
-            found = true;
-            EXPECT_EQ(QString(row).remove(QLatin1Char(',')).section(QLatin1Char('/'), 2, 2), QStringLiteral("6700.00"))
-                << row.toStdString();
-        }
-    EXPECT_TRUE(found) << TrialBalanceMoved(tb).join(QLatin1Char('|')).toStdString();
-    CloseChildren();
+    EXPECT_EQ(AccountInTrialBalance(cash), QStringLiteral("6700.00"));
 }
 
 // A party of the vouchers with an opening balance: an employee who owes the company an advance
@@ -701,73 +724,19 @@ TEST_P(MovingInBooksTest, APartysOpeningBalanceReachesItsLedgerAccountAndTheNewP
     // account is the general expenses, one of the results.
     for (const auto &[code, amount] : {std::pair{"2", "200"}, std::pair{"3", "150"}}) {
         SCOPED_TRACE(code);
-        auto *f = dynamic_cast<TSafe_FrmDocFormBase *>(ClickMenu(QStringLiteral("MnuMoneyOutSimple")));
-        ASSERT_NE(f, nullptr);
-        Main()->activateWindow();
-        Settle();
-        if (f->Doc()->DocId() != 0)
-            Key(f, Qt::Key_N, Qt::ControlModifier);
-        ASSERT_EQ(f->Doc()->DocId(), 0);
-        SetComboValueBi(f->CmbPartyType, 4);
-        ASSERT_GE(f->CmbPartyType->currentIndex(), 0);
-        f->OtherTypeChange();
-        EnterCode(f->EdtOwnerCode, QLatin1String(code));
-        f->EdtTotal->setFocus();
-        f->EdtTotal->selectAll();
-        Type(f->EdtTotal, QLatin1String(amount));
-        Key(f, Qt::Key_S, Qt::ControlModifier);
-        ExpectShown("the voucher saved", {QStringLiteral("MsgSaved")});
-        CloseChildren();
+        ASSERT_NO_FATAL_FAILURE(SaveVoucher("MnuMoneyOutSimple", 4, QLatin1String(code), QLatin1String(amount)));
     }
     EXPECT_EQ(Scalar(QStringLiteral("SELECT COUNT(*) FROM docs_safes WHERE OtherSideType=4 AND OtherSideId=%1").arg(party)),
               QStringLiteral("1"));
     PostEverything();
 
-    // The party's account in the trial balance (the movement's last column: its balance).
-    const auto accountInTrialBalance = [this](const QString &Code) {
-        auto *tb = ShowTrialBalance();
-        EXPECT_NE(tb, nullptr);
-        QString balance;
-        for (const QString &row : tb ? TrialBalanceMoved(tb) : QStringList())
-            if (row.startsWith(Code + QLatin1Char(' ')))
-                balance = QString(row).remove(QLatin1Char(',')).section(QLatin1Char('/'), 2, 2);
-        CloseChildren();
-        return balance;
-    };
-    EXPECT_EQ(accountInTrialBalance(advances), QStringLiteral("1000.00"));
+    EXPECT_EQ(AccountInTrialBalance(advances), QStringLiteral("1000.00"));
 
-    const QString fresh = testdb::uniqueName(QStringLiteral("movingin"));
-    const QString target = AppConsts::DbId + fresh;
-    const auto dropTarget = qScopeGuard([this, target] {
-        if (AppBaseHelper)
-            AppBaseHelper->SetWorkDb(DbName);
-        Exec(QStringLiteral("DROP DATABASE IF EXISTS `%1`").arg(target));
-    });
-    {
-        QPointer<TJoin_FrmEndInterval> f(MakeForm<TJoin_FrmEndInterval>());
-        f->show();
-        for (int step = 0; step < 10 && f && f->CurrentPage() != TJoin_FrmEndInterval::pgCloseAcc; ++step)
-            f->btnNextClick();
-        ASSERT_EQ(f->CurrentPage(), int(TJoin_FrmEndInterval::pgCloseAcc)) << Shown.join(QLatin1Char('|')).toStdString();
-        EnterCode(f->EdtAccCode, Capital);
-        ASSERT_NE(f->CloseAccId(), 0);
-        f->ChkFinalRep->setChecked(true);
-        f->btnNextClick();
-        ASSERT_EQ(f->CurrentPage(), int(TJoin_FrmEndInterval::pgNewDb)) << Shown.join(QLatin1Char('|')).toStdString();
-        ASSERT_TRUE(testdb::ToTheLastPage(f, fresh));
-        Shown.clear();
-        f->btnNextClick();
-        Settle();
-        ASSERT_EQ(Shown.size(), 1) << Shown.join(QLatin1Char('|')).toStdString();
-        EXPECT_TRUE(Shown[0].contains(fresh)) << Shown[0].toStdString();
-        Shown.clear();
-    }
+    ASSERT_NO_FATAL_FAILURE(CloseTheYearAndLogIn());
 
     // The new period: Parties Balances (parties with a balance) shows the party owing
     // 1,000.00 from the period's start, and its account stands at 1,000.00. The expenses
     // party starts from nothing, as its account of the results does.
-    AppBaseHelper->SetWorkDb(target);
-    AppBaseHelper->GetSettings();
     {
         auto *f = dynamic_cast<TSaf_FrmRepPartyTot *>(ClickMenu(QStringLiteral("MnuRepPartyTransTot")));
         ASSERT_NE(f, nullptr);
@@ -786,7 +755,7 @@ TEST_P(MovingInBooksTest, APartysOpeningBalanceReachesItsLedgerAccountAndTheNewP
         ExpectShown("the parties' balances");
         CloseChildren();
     }
-    EXPECT_EQ(accountInTrialBalance(advances), QStringLiteral("1000.00"));
+    EXPECT_EQ(AccountInTrialBalance(advances), QStringLiteral("1000.00"));
 }
 
 // The accounts' opening balances ended first: ending the safes' balances afterwards cannot
