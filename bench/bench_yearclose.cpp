@@ -53,7 +53,7 @@ TBenchServer g_server;
 std::unique_ptr<TAppHelper> g_app;
 std::unique_ptr<TDocHelper> g_helper;
 quint32 g_closeAcc = 0;
-int g_built = 0; // the size the data holds now (its number of documents)
+int g_built = 0; // the data held now (its number of documents, twice, and 1 with the running state)
 
 MYSQL *raw()
 {
@@ -148,10 +148,12 @@ void teardown()
 
 // The documents and entries: Docs documents of Lines lines each (0: every one of the first
 // 1,000 items, in item order; else the items in turn over all 20,000, a medicine's line with
-// one of three batches and its expiry) and Docs x 50 two-line entries.
-void build(int Docs, int Lines = 0)
+// one of three batches and its expiry) and Docs x 50 two-line entries. Costed: every line
+// also carries the cost and the running state the program's costing keeps for it (all lines
+// are priced 4, so the moving average is 4 throughout), as in a company the program kept.
+void build(int Docs, int Lines = 0, bool Costed = false)
 {
-    if (g_built == Docs)
+    if (g_built == Docs * 2 + int(Costed))
         return;
     for (const char *t : {"acc_entry_det_cc", "acc_entry_det", "docs_acc_entry", "doc_det", "doc_det_qty", "docs",
                           "stor_store_items"})
@@ -181,6 +183,14 @@ void build(int Docs, int Lines = 0)
     rawExec(QStringLiteral("INSERT INTO stor_store_items (StoreId, ItemId, Qty, Stock, PPrice) SELECT StoreId, ItemId, "
                            "SUM(IF(Effect > 0, UnitQty, 0)), SUM(UnitQty * Effect), IF(ItemId % 10 = 0, 0, 4) FROM doc_det "
                            "GROUP BY StoreId, ItemId"));
+    if (Costed) {
+        rawExec(QStringLiteral("UPDATE doc_det SET UnitCost = 4 * UnitFactor"));
+        rawExec(QStringLiteral("INSERT INTO doc_det_qty (DetId, StoreId, ItemId, DocDate, DocId, Qty, Stock, InQty, AvgCost) "
+                               "SELECT dd.DetId, dd.StoreId, dd.ItemId, d.DocDate, dd.DocId, dd.UnitQty * dd.Effect, "
+                               "SUM(dd.UnitQty * dd.Effect) OVER w, SUM(IF(dd.Effect > 0, dd.UnitQty, 0)) OVER w, 4 FROM "
+                               "doc_det AS dd JOIN docs AS d ON d.DocId = dd.DocId WINDOW w AS (PARTITION BY dd.StoreId, "
+                               "dd.ItemId ORDER BY d.DocDate, dd.DocId, dd.DetId ROWS UNBOUNDED PRECEDING)"));
+    }
     // Entries: a cash account against sales, spread over the same dates.
     rawExec(QStringLiteral("INSERT INTO docs (DocId, DocTypeId, MainType, DocCode, DocDate, BranchId, Posted, "
                            "DocIntegrationResult, DocCustomData) SELECT 1000000 + seq, 101, 1, seq, %1 + seq DIV 50, 1, 1, "
@@ -193,7 +203,7 @@ void build(int Docs, int Lines = 0)
                            "IF(k.seq = 0, a.AccountId, s.AccountId), IF(k.seq = 0, -1, 1) * CAST(10 + e.EntryId % 7 AS SIGNED), k.seq, "
                            "e.DocId FROM docs_acc_entry AS e JOIN seq_0_to_1 AS k JOIN acc_dalil AS a ON a.OrderCode = "
                            "CONCAT('0101', LPAD(e.EntryId % 100 + 1, 3, '0')) JOIN acc_dalil AS s ON s.OrderCode = '0201'"));
-    g_built = Docs;
+    g_built = Docs * 2 + int(Costed);
 }
 
 // The closer's time per step of a run (by the main level's messages).
@@ -394,9 +404,9 @@ qint64 rowsUnlikeARebuild()
     return differ;
 }
 
-void closeBench(benchmark::State &State, int Docs, int Lines = 0)
+void closeBench(benchmark::State &State, int Docs, int Lines = 0, bool Costed = false)
 {
-    build(Docs, Lines);
+    build(Docs, Lines, Costed);
     auto reopen = [] {
         rawExec(QStringLiteral("UPDATE admn_settings SET SettingValue = '0' WHERE SettingName = 'Closed'"));
         rawExec(QStringLiteral("DROP DATABASE IF EXISTS %1").arg(QLatin1String(NewDb)));
@@ -448,9 +458,17 @@ void BM_YearClose20kItems50kDocs(benchmark::State &State)
     closeBench(State, 50000, 20);
 }
 
+// The same company with the running state of every line: a store and item with lines after
+// the end date is costed again from its opening lines on, as a kept company's close costs it.
+void BM_YearClose20kItems50kDocsCosted(benchmark::State &State)
+{
+    closeBench(State, 50000, 20, true);
+}
+
 BENCHMARK(BM_YearClose1M)->Iterations(3)->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_YearClose2M)->Iterations(3)->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_YearClose20kItems50kDocs)->Iterations(3)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_YearClose20kItems50kDocsCosted)->Iterations(3)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 } // namespace
 
