@@ -2,13 +2,15 @@
 // against a hand-written set-wise close of the same data on the same server and connection
 // in the same run: items in 5 stores, document lines in date order (two receipts for every
 // issue, the last tenth of the documents after the end date) and two-line journal entries,
-// at three sizes:
+// at three sizes, the last one twice:
 //  - 1,000 items, 1,000,000 document lines (every item on each of 1,000 documents) and
 //    100,000 entry lines;
 //  - the same with 2,000,000 document lines and 200,000 entry lines;
 //  - 20,000 items and 50,000 documents of 20 lines (1,000,000 lines), a tenth of the items
 //    past the first 1,000 medicines whose lines carry one of three batches with its expiry,
-//    and 100,000 entry lines.
+//    and 100,000 entry lines; once as they are and once with every line's cost and running
+//    state, as the program's costing keeps them (the close then costs every store and item
+//    with lines after the end date again from its opening lines on).
 // The hand-written close makes the new database with CREATE TABLE ... LIKE, copies each table
 // in one INSERT ... SELECT (whole, or joined to the documents after the end), writes the
 // stores' opening documents and lines with two set-wise statements (pages of 500 lines; the
