@@ -290,6 +290,17 @@ TEST_P(ReturnsFromInvoicesTest, AServiceLineComesBackFromItsInvoiceAsItsGoodsDo)
     const auto typeQty = [](TSale_DocFormBaseReturn *R, int Row, const QString &Qty) {
         Cell(R->GridItems, R->GridManager()->FieldIndexToGridCol(sgfQty), Row, Qty);
     };
+    // The return as the window shows its totals, saved with Ctrl+S and stored so; what the
+    // customer owes after it.
+    const auto saveReturn = [this](TSale_DocFormBaseReturn *R, const char *Totals, const char *Rows, const char *Owes) {
+        EXPECT_EQ(ShownTotals(R), QLatin1String(Totals));
+        Key(R, Qt::Key_S, Qt::ControlModifier);
+        const qint64 ret = R->SaleDoc()->DocId();
+        ASSERT_NO_FATAL_FAILURE(ExpectSaved("the return saved", ret));
+        EXPECT_EQ(Stored(ret), QLatin1String(Rows));
+        EXPECT_EQ(CustomerOwes(), QLatin1String(Owes));
+        CloseChildren();
+    };
 
     TSale_DocFormBaseReturn *r = ReturnOf(invoice);
     ASSERT_NE(r, nullptr);
@@ -297,13 +308,8 @@ TEST_P(ReturnsFromInvoicesTest, AServiceLineComesBackFromItsInvoiceAsItsGoodsDo)
     typeQty(r, 1, QStringLiteral("2"));
     typeQty(r, 2, QStringLiteral("1"));
     ExpectShown("two dates and one delivery");
-    EXPECT_EQ(ShownTotals(r), QStringLiteral("140.00|10.00|7.14|0.00|19.50|149.50"));
-    Key(r, Qt::Key_S, Qt::ControlModifier);
-    const qint64 first = r->SaleDoc()->DocId();
-    ASSERT_NO_FATAL_FAILURE(ExpectSaved("the first return saved", first));
-    EXPECT_EQ(Stored(first), QStringLiteral("10.00|0.00|19.50|149.50|2/10.00/0.00/13.50,1/0.00/0.00/6.00"));
-    EXPECT_EQ(CustomerOwes(), QStringLiteral("201.25"));
-    CloseChildren();
+    ASSERT_NO_FATAL_FAILURE(saveReturn(r, "140.00|10.00|7.14|0.00|19.50|149.50",
+                                       "10.00|0.00|19.50|149.50|2/10.00/0.00/13.50,1/0.00/0.00/6.00", "201.25"));
 
     // What is left of each line; more deliveries than are left are refused, saying how many.
     r = ReturnOf(invoice);
@@ -316,13 +322,8 @@ TEST_P(ReturnsFromInvoicesTest, AServiceLineComesBackFromItsInvoiceAsItsGoodsDo)
     Key(r, Qt::Key_Return);
     ExpectShown("the one delivery left");
     EXPECT_EQ(qtys(r), QStringLiteral("3|1"));
-    EXPECT_EQ(ShownTotals(r), QStringLiteral("190.00|15.00|7.89|0.00|26.25|201.25"));
-    Key(r, Qt::Key_S, Qt::ControlModifier);
-    const qint64 second = r->SaleDoc()->DocId();
-    ASSERT_NO_FATAL_FAILURE(ExpectSaved("the second return saved", second));
-    EXPECT_EQ(Stored(second), QStringLiteral("15.00|0.00|26.25|201.25|3/15.00/0.00/20.25,1/0.00/0.00/6.00"));
-    EXPECT_EQ(CustomerOwes(), QStringLiteral("0.00"));
-    CloseChildren();
+    ASSERT_NO_FATAL_FAILURE(saveReturn(r, "190.00|15.00|7.89|0.00|26.25|201.25",
+                                       "15.00|0.00|26.25|201.25|3/15.00/0.00/20.25,1/0.00/0.00/6.00", "0.00"));
 
     // Nothing is left of either line; closed unsaved.
     r = ReturnOf(invoice);
