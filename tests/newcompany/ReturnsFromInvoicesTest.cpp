@@ -132,6 +132,13 @@ protected:
         EXPECT_TRUE(saved && item->ItemId() > 0) << item->ErrCode << " " << item->GetErrorMsg().toStdString();
         return saved ? item->ItemId() : 0;
     }
+    // What the ledger's account named Name (in Latin) holds as posted (credit positive).
+    QString Ledger(const char *Name)
+    {
+        return Scalar(QStringLiteral("SELECT ROUND(SUM(e.ValueL), 2) FROM acc_entry_det e JOIN acc_dalil a ON "
+                                     "a.AccountId=e.AccountId WHERE a.AccountNameL='%1'")
+                          .arg(QLatin1String(Name)));
+    }
     QString ManOf(qint64 DocId) { return Scalar(QStringLiteral("SELECT ManId FROM docs_sales WHERE DocId=%1").arg(DocId)); }
     // What Al Nakheel owes as the program works out his balance (his customer's balance).
     QString CustomerOwes()
@@ -347,14 +354,9 @@ TEST_P(ReturnsFromInvoicesTest, AServiceLineComesBackFromItsInvoiceAsItsGoodsDo)
     SaveOptions({{QStringLiteral("SalesVatInPrice"), QStringLiteral("0")}});
     ApproveTheDay(false, {"MnuSalesRevew", "MnuPurchasesRevew"});
     PostEverything();
-    const auto ledger = [this](const char *Name) {
-        return Scalar(QStringLiteral("SELECT ROUND(SUM(e.ValueL), 2) FROM acc_entry_det e JOIN acc_dalil a ON "
-                                     "a.AccountId=e.AccountId WHERE a.AccountNameL='%1'")
-                          .arg(QLatin1String(Name)));
-    };
-    EXPECT_EQ(ledger("Sales"), QStringLiteral("305.00"));
-    EXPECT_EQ(ledger("Sales returns"), QStringLiteral("-305.00"));
-    EXPECT_EQ(ledger("Value added tax"), Scalar(QStringLiteral("SELECT ROUND(0 - %1, 2)").arg(purchaseVat)));
+    EXPECT_EQ(Ledger("Sales"), QStringLiteral("305.00"));
+    EXPECT_EQ(Ledger("Sales returns"), QStringLiteral("-305.00"));
+    EXPECT_EQ(Ledger("Value added tax"), Scalar(QStringLiteral("SELECT ROUND(0 - %1, 2)").arg(purchaseVat)));
 }
 
 // Two lines of water at 2.10 with VAT are 1.83 + 0.27 each: the invoice's net is 3.66 (its
@@ -415,17 +417,11 @@ TEST_P(ReturnsFromInvoicesTest, TheVatReportsStateTheDocumentsOwnFigures)
 
     ApproveTheDay(false, {"MnuSalesRevew", "MnuPurchasesRevew"});
     PostEverything();
-    // What the ledger's account holds (credit positive).
-    const auto ledger = [this](const char *Name) {
-        return Scalar(QStringLiteral("SELECT ROUND(SUM(e.ValueL), 2) FROM acc_entry_det e JOIN acc_dalil a ON "
-                                     "a.AccountId=e.AccountId WHERE a.AccountNameL='%1'")
-                          .arg(QLatin1String(Name)));
-    };
-    EXPECT_EQ(ledger("Sales"), QStringLiteral("177.40"));
-    EXPECT_EQ(ledger("Sales returns"), QStringLiteral("-173.74"));
-    EXPECT_EQ(ledger("Purchases"), QStringLiteral("-") + purchaseNet);
+    EXPECT_EQ(Ledger("Sales"), QStringLiteral("177.40"));
+    EXPECT_EQ(Ledger("Sales returns"), QStringLiteral("-173.74"));
+    EXPECT_EQ(Ledger("Purchases"), QStringLiteral("-") + purchaseNet);
     // The sales' VAT less the purchase's: what the VAT totals owe.
-    EXPECT_EQ(ledger("Value added tax"), Scalar(QStringLiteral("SELECT ROUND(0.54 - %1, 2)").arg(purchaseVat)));
+    EXPECT_EQ(Ledger("Value added tax"), Scalar(QStringLiteral("SELECT ROUND(0.54 - %1, 2)").arg(purchaseVat)));
 
     auto *totals = dynamic_cast<TPurch_FrmRepTotalVAT *>(ClickMenu(QStringLiteral("MnuRepTotalVat")));
     ASSERT_NE(totals, nullptr);
