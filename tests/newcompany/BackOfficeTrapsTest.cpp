@@ -173,9 +173,11 @@ TEST_P(BackOfficeTrapsTest, AStoreSavedWithItsArabicNameAloneSaysItIsShownByIt)
 }
 
 // A card started with New and left as it came is no change: closing it asks nothing and
-// stores nothing. A card with a name typed into it asks whether to save; No stores nothing.
+// stores nothing. A card with a name typed into it, new or the record the window opened on,
+// asks whether to save; No stores nothing.
 TEST_P(BackOfficeTrapsTest, ANewCardLeftUntouchedClosesWithoutAQuestion)
 {
+    const auto named = [](QWidget *W) { return W->findChild<QLineEdit *>(QStringLiteral("EdtNameA")); };
     const struct
     {
         const char *Menu;
@@ -188,18 +190,35 @@ TEST_P(BackOfficeTrapsTest, ANewCardLeftUntouchedClosesWithoutAQuestion)
          [](QWidget *W) -> QLineEdit * { return dynamic_cast<TPurch_FrmSuppliers *>(W)->EdtNameA; }},
         {"MnuItems", "SELECT COUNT(*) FROM stor_items",
          [](QWidget *W) -> QLineEdit * { return dynamic_cast<TStore_FrmItemsNew *>(W)->EdtNameA; }},
+        // The master lists that give a new record choices of their own.
+        {"MnuItemsGroups", "SELECT COUNT(*) FROM stor_cats", named},
+        {"MnuStores", "SELECT COUNT(*) FROM stor_stores", named},
+        {"MnuLabelsDesign", "SELECT COUNT(*) FROM stor_labels", named},
+        {"MnuPaymentMethods", "SELECT COUNT(*) FROM saf_pay_methods", named},
+        {"MnuSalesMen", "SELECT COUNT(*) FROM glob_workers", named},
+        {"MnuUnits", "SELECT COUNT(*) FROM stor_units", named},
     };
     for (const auto &c : cards) {
         SCOPED_TRACE(c.Menu);
         const QString rows = Scalar(QLatin1String(c.Rows));
-        for (const bool typed : {false, true}) {
-            SCOPED_TRACE(typed ? "a name typed" : "untouched");
+        enum { Untouched, TypedNew, TypedShown };
+        for (const int how : {Untouched, TypedNew, TypedShown}) {
+            SCOPED_TRACE(how == Untouched ? "untouched" : how == TypedNew ? "a name typed" : "the shown record's name typed");
+            const bool typed = how != Untouched;
             QPointer<QWidget> w = ClickMenu(QLatin1String(c.Menu));
             ASSERT_NE(w.data(), nullptr);
             ASSERT_NE(c.Name(w), nullptr);
             ExpectShown("the card window");
-            Key(w, Qt::Key_N, Qt::ControlModifier);
-            ExpectShown("a new card");
+            // The demo has no label to open on, and its last payment method is a built-in
+            // one whose names cannot be edited.
+            if (how == TypedShown && (Scalar(QLatin1String(c.Rows)).toInt() == 0 || !c.Name(w)->isEnabled())) {
+                CloseChildren();
+                continue;
+            }
+            if (how != TypedShown) {
+                Key(w, Qt::Key_N, Qt::ControlModifier);
+                ExpectShown("a new card");
+            }
             if (typed)
                 Type(c.Name(w), QStringLiteral("اسم جديد"));
             Answer = [](const QString &, TMsgBoxButtons B) { return B.contains(msbNo) ? msbNo : msbOk; };

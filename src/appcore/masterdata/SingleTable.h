@@ -180,6 +180,7 @@ public:
 
 protected:
     void closeEvent(QCloseEvent *e) override;
+    void showEvent(QShowEvent *e) override;
     void FormCreate() override;
     void ReadCaptions();
     virtual void TableError(int ErrNo, const QString &ErrMsg, bool &Cancel);
