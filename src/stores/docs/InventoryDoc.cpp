@@ -1287,17 +1287,69 @@ bool TStoreDetItemInventory::ValidateQty(Money &AllQty, Money Qty)
 
 // ---------------------------------------------------------------- the import
 
+namespace {
+
+// A pharmacy counts a medicine batch by batch: each batch on a line of its own.
+bool countedByBatch(const TStoreDetItem *Line)
+{
+    return Line && Line->IsMedicine() && TStoreDoc::IsPharma();
+}
+
+// The line of the item's batch, other than Except; none when the sheet has none.
+TStoreDetItem *lineOfBatch(TStoreDocDetails *Lines, quint32 ItemId, const QString &Batch, const TStoreDetItem *Except)
+{
+    for (int i = 0; i < Lines->Count(); ++i)
+        if (TStoreDetItem *l = Lines->Items(i); l != Except && l->ItemIdValue() == ItemId && l->BatchNo() == Batch)
+            return l;
+    return nullptr;
+}
+
+} // namespace
+
 void TStoreInventoryDetImport::Callback(TImportFieldsData &Row, bool &Continue)
 {
     ++FLine;
     Continue = true;
     TStoreDetItem *line = FItems ? FItems->GetItemByCode(Row.Code) : nullptr;
-    const bool added = !line;
+    bool added = !line;
     if (!line && FItems)
         line = FItems->Add(Row.Code);
     if (!line) {
         LogError(1, Row.Code);
         return;
+    }
+    if (countedByBatch(line)) {
+        // A medicine's row counts one batch: without it the row says nothing of the shelf,
+        // and the line it would make could never be saved.
+        const QString batch = Row.BatchNo.trimmed();
+        if (batch.isEmpty()) {
+            if (added)
+                FItems->Remove(line);
+            LogError(3, Row.Code);
+            Continue = false;
+            return;
+        }
+        TStoreDetItem *held = lineOfBatch(FItems, line->ItemIdValue(), batch, added ? line : nullptr);
+        if (held) {
+            if (added)
+                FItems->Remove(line);
+            line = held;
+            added = false;
+        } else {
+            if (!added) {
+                line = FItems->Add(Row.Code);
+                if (!line) {
+                    LogError(1, Row.Code);
+                    return;
+                }
+                added = true;
+            }
+            line->SetBatchNo(batch);
+        }
+        // A batch the store never received comes in at the expiry the file gives; a held
+        // batch's line without one takes its batch's at the save.
+        if (Row.Expire > 0 && (added || line->ExpireDate() <= 0))
+            line->SetExpireDate(Row.Expire);
     }
     const Money qty = Money::fromDouble(double(Row.Qty));
     const Money oldActual = line->ActualQty();

@@ -371,7 +371,9 @@ public:
     bool DoValidate() override;
 };
 
-// The line import of counts: every row adds its quantity to the item's line.
+// The line import of counts: every row adds its quantity to the item's line; in a pharmacy
+// a medicine's row to the line of its batch, and a medicine's row without a batch is
+// refused, naming its row.
 class TStoreInventoryDetImport : public TStoreItemsDetImport
 {
 public:
