@@ -1248,15 +1248,18 @@ TEST_F(PharmaWindowsTest, ACountOfAMedicineIsSettledBatchByBatch)
 // A pharmacy's count read from a file with its batch and expiry columns: each batch goes on
 // its own line (rows of one batch add up), a batch the store never had takes the file's
 // expiry, an item that is no medicine comes in as before, and a medicine's row without a
-// batch is refused, naming its row. The sheet is then saved with those batches.
+// batch is refused, naming its row. The batches the file left out come in at what they
+// hold, when asked for. The sheet is then saved with those batches.
 TEST_F(PharmaWindowsTest, ACountImportedFromAFileKeepsItsBatches)
 {
     const quint32 med = Medicine(QStringLiteral("M5"));
-    const quint32 plain = Item(QStringLiteral("P5"));
+    const quint32 plain = Item(QStringLiteral("P5")), left = Medicine(QStringLiteral("M6"));
     const int today = TodayDayNumber();
     const int e1 = today + 200, e2 = today + 300, e3 = int(EncodeDate(2028, 12, 31));
     ASSERT_GT(Buy(med, QStringLiteral("B1"), e1, 10), 0);
     ASSERT_GT(Buy(med, QStringLiteral("B2"), e2, 10), 0);
+    ASSERT_GT(Buy(med, QStringLiteral("B4"), e2, 7), 0);
+    ASSERT_GT(Buy(left, QStringLiteral("L1"), e1, 5), 0);
     Helper->SetSelectedStore(1);
     auto *f = Open<TStore_FrmDocFormInventoryNew>();
     f->DoCtrlKey('S');
@@ -1283,6 +1286,7 @@ TEST_F(PharmaWindowsTest, ACountImportedFromAFileKeepsItsBatches)
         imp->EdtColBatch->setText(QStringLiteral("3"));
         imp->edtColExpire->setText(QStringLiteral("4"));
         imp->CmbDateFmt->setCurrentText(QStringLiteral("dd/mm/yyyy"));
+        imp->ChkAddMoreItems->setChecked(true);
         imp->FOpenFileDialog = [path](QWidget *, const QString &) { return path; };
         imp->BtnOpenFile->click();
         guitest::onNextModal([&](QWidget *shown) {
@@ -1300,7 +1304,7 @@ TEST_F(PharmaWindowsTest, ACountImportedFromAFileKeepsItsBatches)
                              "fill in the batch in the file."));
     auto *sheet = dynamic_cast<TStoreDoc *>(s->Doc());
     ASSERT_NE(sheet, nullptr);
-    ASSERT_EQ(sheet->Items()->Count(), 4) << "a line per batch, and the item that is no medicine";
+    ASSERT_EQ(sheet->Items()->Count(), 6) << "a line per batch, and the item that is no medicine";
 
     Shown.clear();
     s->DoCtrlKey('S');
@@ -1309,7 +1313,13 @@ TEST_F(PharmaWindowsTest, ACountImportedFromAFileKeepsItsBatches)
     EXPECT_EQ(Scalar(QStringLiteral("SELECT GROUP_CONCAT(ItemId, ':', BatchNo, ':', CAST(UnitQty AS DOUBLE), ':', Expire "
                                     "ORDER BY ItemId, BatchNo) FROM doc_det WHERE DocId=%1")
                          .arg(saved)),
-              QStringLiteral("%1:B1:6:%2,%1:B2:3:%3,%1:B3:1:%4,%5::6:0").arg(med).arg(e1).arg(e2).arg(e3).arg(plain));
+              QStringLiteral("%1:B1:6:%2,%1:B2:3:%3,%1:B3:1:%4,%1:B4:7:%3,%5::6:0,%6:L1:5:%2")
+                  .arg(med)
+                  .arg(e1)
+                  .arg(e2)
+                  .arg(e3)
+                  .arg(plain)
+                  .arg(left));
 }
 
 // A pharmacy of an older version kept a medicine's layers by expiry date alone: a sale of B0

@@ -829,17 +829,38 @@ std::unique_ptr<TDoc> TInventoryAdjustModule::GetDocClass(qint16 DocType)
     return TDoc::Make<TInventoryAdjustDoc>(this, DocType);
 }
 
+namespace {
+
+// A pharmacy counts a medicine batch by batch: each batch on a line of its own.
+bool countedByBatch(const TStoreDetItem *Line)
+{
+    return Line && Line->IsMedicine() && TStoreDoc::IsPharma();
+}
+
+// The line of the item's batch, other than Except; none when the sheet has none.
+TStoreDetItem *lineOfBatch(TStoreDocDetails *Lines, quint32 ItemId, const QString &Batch, const TStoreDetItem *Except)
+{
+    for (int i = 0; i < Lines->Count(); ++i)
+        if (TStoreDetItem *l = Lines->Items(i); l != Except && l->ItemIdValue() == ItemId && l->BatchNo() == Batch)
+            return l;
+    return nullptr;
+}
+
+} // namespace
+
 void TInventoryModule::AddItemsNotInInventory(TStoreDocDetails *Lines)
 {
     if (!Lines)
         return;
     TStoreDoc *doc = Lines->StoreDoc();
     const int store = doc ? doc->DocStoreId() : FWorkStoreId;
+    // A pharmacy counts its medicines by batch: they come in batch by batch below.
+    const bool byBatch = TStoreDoc::IsPharma();
     TDbObject db(DbEngine());
     std::unique_ptr<TAbstractRecordSet> rs = db.CreateRecordSet(
         QStringLiteral("SELECT si.ItemCode, ssi.Stock - ssi.Blocked FROM stor_items AS si INNER JOIN stor_store_items AS "
-                       "ssi ON si.ItemId=ssi.ItemId WHERE (StoreId=%1) AND ((ssi.Stock-ssi.Blocked)>0) ORDER BY ItemCode")
-            .arg(store));
+                       "ssi ON si.ItemId=ssi.ItemId WHERE (StoreId=%1) AND ((ssi.Stock-ssi.Blocked)>0)%2 ORDER BY ItemCode")
+            .arg(QString::number(store), byBatch ? QStringLiteral(" AND (si.Nature<>%1)").arg(int(inMedicine)) : QString()));
     if (!rs)
         return;
     for (qint64 r = 0; r < rs->RowCount() && rs->MoveTo(r); ++r) {
@@ -852,6 +873,27 @@ void TInventoryModule::AddItemsNotInInventory(TStoreDocDetails *Lines)
             continue;
         const double available = cellText(rs.get(), 1).toDouble();
         line->SetUnitQty(Money::fromDouble(available / std::max(1, line->UnitFactor())));
+        line->SetActualQty(Money());
+    }
+    if (!byBatch)
+        return;
+    rs = db.CreateRecordSet(QStringLiteral("SELECT si.ItemCode, d.ItemId, d.BatchNo, d.Expire, SUM(d.Qty) FROM "
+                                           "stor_store_items_det AS d INNER JOIN stor_items AS si ON si.ItemId=d.ItemId "
+                                           "WHERE (d.StoreId=%1) AND (si.Nature=%2) GROUP BY d.ItemId, d.BatchNo, d.Expire "
+                                           "HAVING SUM(d.Qty)>0 ORDER BY si.ItemCode, d.BatchNo")
+                                .arg(store)
+                                .arg(int(inMedicine)));
+    for (qint64 r = 0; rs && r < rs->RowCount() && rs->MoveTo(r); ++r) {
+        const QString batch = cellText(rs.get(), 2);
+        // Batches already on the document keep what was counted for them.
+        if (lineOfBatch(Lines, TBiRecord::CellId(rs.get(), 1), batch, nullptr))
+            continue;
+        TStoreDetItem *line = Lines->Add(cellText(rs.get(), 0));
+        if (!line)
+            continue;
+        line->SetBatchNo(batch);
+        line->SetExpireDate(cellText(rs.get(), 3).toInt());
+        line->SetUnitQty(Money::fromDouble(cellText(rs.get(), 4).toDouble() / std::max(1, line->UnitFactor())));
         line->SetActualQty(Money());
     }
 }
@@ -1287,24 +1329,6 @@ bool TStoreDetItemInventory::ValidateQty(Money &AllQty, Money Qty)
 
 // ---------------------------------------------------------------- the import
 
-namespace {
-
-// A pharmacy counts a medicine batch by batch: each batch on a line of its own.
-bool countedByBatch(const TStoreDetItem *Line)
-{
-    return Line && Line->IsMedicine() && TStoreDoc::IsPharma();
-}
-
-// The line of the item's batch, other than Except; none when the sheet has none.
-TStoreDetItem *lineOfBatch(TStoreDocDetails *Lines, quint32 ItemId, const QString &Batch, const TStoreDetItem *Except)
-{
-    for (int i = 0; i < Lines->Count(); ++i)
-        if (TStoreDetItem *l = Lines->Items(i); l != Except && l->ItemIdValue() == ItemId && l->BatchNo() == Batch)
-            return l;
-    return nullptr;
-}
-
-} // namespace
 
 void TStoreInventoryDetImport::Callback(TImportFieldsData &Row, bool &Continue)
 {
