@@ -48,6 +48,7 @@
 #include "admin/users/UserForms.h"
 #include "appcore/AppBaseHelper.h"
 #include "appcore/forms/FormClasses.h"
+#include "documents/print/PrintLayouts.h"
 #include "appcore/login/LoginForm.h"
 #include "documents/print/AdvancedPrint.h"
 #include "appcore/mainwin/BaseMainForm.h"
@@ -350,6 +351,26 @@ protected:
             CloseChildren();
         }
     }
+    // Settings > Document Settings > Print Settings: a new layout of the sales documents for
+    // DocType under Code and its two names, saved (never designed); its id.
+    int NewSalesLayout(const QString &Code, int DocType, const QString &NameA, const QString &NameL)
+    {
+        auto *w = dynamic_cast<TAdmin_FrmReps *>(ClickMenu(QStringLiteral("MnuPrintSettings")));
+        EXPECT_NE(w, nullptr);
+        if (!w)
+            return 0;
+        Key(w, Qt::Key_N, Qt::ControlModifier);
+        Type(w->EdtCode, Code);
+        Type(w->EdtNameA, NameA);
+        Type(w->EdtNameL, NameL);
+        Choose(w->CmpType, w->CmpType->findData(3));
+        emit w->CmpType->activated(w->CmpType->currentIndex());
+        Choose(w->CmbSubType, w->CmbSubType->findData(DocType));
+        Key(w, Qt::Key_S, Qt::ControlModifier);
+        ExpectShown("the layout saved", {QStringLiteral("MsgSaved")});
+        return Scalar(QStringLiteral("SELECT RepId FROM admn_rep WHERE RepCode='%1'").arg(Code)).toInt();
+    }
+
 
     // Every approved document posted in the posting window: each kind of document, and each
     // choice of its filters (the men of the sales, the safe of the vouchers), chosen on the

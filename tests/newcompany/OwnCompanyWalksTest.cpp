@@ -166,25 +166,12 @@ protected:
         ExpectShown("the printers saved", {QStringLiteral("MsgSaved")});
         CloseChildren();
     }
-    // Settings > Document Settings > Print Settings: a layout of the sales documents for
-    // DocType, saved (never designed); its id.
+    // A receipt layout for DocType, saved (never designed); its id.
     int NewLayout(const QString &Code, int DocType)
     {
-        auto *w = dynamic_cast<TAdmin_FrmReps *>(ClickMenu(QStringLiteral("MnuPrintSettings")));
-        EXPECT_NE(w, nullptr);
-        if (!w)
-            return 0;
-        Key(w, Qt::Key_N, Qt::ControlModifier);
-        Type(w->EdtCode, Code);
-        Type(w->EdtNameA, QStringLiteral("إيصالنا ") + Code);
-        Type(w->EdtNameL, QStringLiteral("Our receipt ") + Code);
-        Choose(w->CmpType, w->CmpType->findData(3));
-        emit w->CmpType->activated(w->CmpType->currentIndex());
-        Choose(w->CmbSubType, w->CmbSubType->findData(DocType));
-        Key(w, Qt::Key_S, Qt::ControlModifier);
-        ExpectShown("the layout saved", {QStringLiteral("MsgSaved")});
+        const int id = NewSalesLayout(Code, DocType, QStringLiteral("إيصالنا ") + Code, QStringLiteral("Our receipt ") + Code);
         CloseChildren();
-        return Scalar(QStringLiteral("SELECT RepId FROM admn_rep WHERE RepCode='%1'").arg(Code)).toInt();
+        return id;
     }
     // The till's sale Id opened again as another window would: its preview's PDF as text
     // (empty when no preview was shown).

@@ -58,24 +58,10 @@ protected:
         return QString::fromUtf8(Arabic() ? ArabicText : Latin);
     }
 
-    // Settings > Document Settings > Print Settings: a new layout of the sales documents for
-    // the document type given, saved; its id.
+    // A new layout of the sales documents for DocType, saved; its id.
     int NewLayout(const QString &Code, int DocType)
     {
-        auto *w = dynamic_cast<TAdmin_FrmReps *>(ClickMenu(QStringLiteral("MnuPrintSettings")));
-        EXPECT_NE(w, nullptr);
-        if (!w)
-            return 0;
-        Key(w, Qt::Key_N, Qt::ControlModifier);
-        Type(w->EdtCode, Code);
-        Type(w->EdtNameA, QStringLiteral("فاتورتنا ") + Code);
-        Type(w->EdtNameL, QStringLiteral("Our invoice ") + Code);
-        Choose(w->CmpType, w->CmpType->findData(3));
-        emit w->CmpType->activated(w->CmpType->currentIndex());
-        Choose(w->CmbSubType, w->CmbSubType->findData(DocType));
-        Key(w, Qt::Key_S, Qt::ControlModifier);
-        ExpectShown("the layout saved", {QStringLiteral("MsgSaved")});
-        return Scalar(QStringLiteral("SELECT RepId FROM admn_rep WHERE RepCode='%1'").arg(Code)).toInt();
+        return NewSalesLayout(Code, DocType, QStringLiteral("فاتورتنا ") + Code, QStringLiteral("Our invoice ") + Code);
     }
     // The layouts window (opened or brought to the front) showing the layout RepId.
     TAdmin_FrmReps *LayoutsAt(int RepId)
