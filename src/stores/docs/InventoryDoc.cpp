@@ -881,8 +881,7 @@ void TInventoryModule::AddItemsNotInInventory(TStoreDocDetails *Lines)
                                            "stor_store_items_det AS d INNER JOIN stor_items AS si ON si.ItemId=d.ItemId "
                                            "WHERE (d.StoreId=%1) AND (si.Nature=%2) GROUP BY d.ItemId, d.BatchNo, d.Expire "
                                            "HAVING SUM(d.Qty)>0 ORDER BY si.ItemCode, d.BatchNo")
-                                .arg(store)
-                                .arg(int(inMedicine)));
+                                .arg(QString::number(store), QString::number(int(inMedicine))));
     for (qint64 r = 0; rs && r < rs->RowCount() && rs->MoveTo(r); ++r) {
         const QString batch = cellText(rs.get(), 2);
         // Batches already on the document keep what was counted for them.
