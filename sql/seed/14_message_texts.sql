@@ -405,6 +405,12 @@ INSERT IGNORE INTO admn_msgs (MsgId, FormId, MsgTextA, MsgTextL) VALUES
 ('StartUpSafesNotCarried', 0, 'تم إنهاء أرصدة أول المدة للحسابات قبل هذه: رصيد أول المدة المدخل لخزينة أو حساب بنكي يصل إلى الخزينة ولا يصل إلى حسابها في دليل الحسابات. أعد هذه الأرصدة إلى صفر (أرصدة أول المدة > أرصدة أول المدة للخزائن، أرصدة أول المدة للبنوك)، ثم أنهِ هذه الأرصدة، ثم سجّل النقدية الافتتاحية لكل منها بسند قبض الجهة الأخرى فيه حساب رأس المال (الخزائن > سند قبض).',
  'The accounts'' opening balances were ended before these: an opening balance typed for a safe or bank account would reach the safe but not its ledger account. Set those balances back to 0 (Opening Balances > Safes Opening Balances, Banks Opening Balances), end these opening balances, then record each one''s opening cash with a receipt voucher whose other side is the capital account (Safes > Receipt Voucher).');
 
+-- The safes' opening balances ended after the accounts' opening entry: the expense clients'
+-- balances stay with them and are entered in a journal entry by hand.
+INSERT IGNORE INTO admn_msgs (MsgId, FormId, MsgTextA, MsgTextL) VALUES
+('StartUpClientsNotCarried', 0, 'تم إنهاء أرصدة أول المدة للحسابات قبل هذه: بقيت أرصدة أول المدة للجهات (أرصدة أول المدة > أرصدة أول المدة للجهات) لدى الجهات ولم تصل إلى حساباتها في دليل الحسابات. أدخلها بقيد يومية، حساب كل جهة مقابل حساب رأس المال.',
+ 'The accounts'' opening balances were ended before these: the parties'' opening balances (Opening Balances > Parties Opening Balances) stay with the parties and did not reach their ledger accounts. Enter them in a journal entry, each party''s account against the capital account.');
+
 -- The year close refused while the accounts' opening stage is open with balances typed in it:
 -- they would count in the closed period but reach no opening entry of the new one.
 INSERT IGNORE INTO admn_msgs (MsgId, FormId, MsgTextA, MsgTextL) VALUES

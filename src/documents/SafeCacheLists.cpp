@@ -203,11 +203,14 @@ bool TSubExpensesList::DoSave()
         if (!trans.Commit())
             return false;
     }
-    // The cache follows only what was committed.
-    if (auto *expenses = CacheManager().FindList<TCacheExpensesList>(ckExpenses))
-        for (int i = 0; i < Count(); ++i)
-            if (auto *cached = dynamic_cast<TExpense *>(expenses->ItemById(GetItems(i)->Id())))
-                cached->SetPrevFund(GetItems(i)->PrevFund());
+    // The cache follows only what was committed; what is stored is no longer a change (a
+    // window closed after its save asks nothing).
+    auto *expenses = CacheManager().FindList<TCacheExpensesList>(ckExpenses);
+    for (int i = 0; i < Count(); ++i) {
+        if (auto *cached = expenses ? dynamic_cast<TExpense *>(expenses->ItemById(GetItems(i)->Id())) : nullptr)
+            cached->SetPrevFund(GetItems(i)->PrevFund());
+        GetItems(i)->SetModified(false);
+    }
     return true;
 }
 

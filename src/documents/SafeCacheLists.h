@@ -172,6 +172,7 @@ public:
     std::unique_ptr<TBiRecord> NewInstance() const override { return std::make_unique<TExpenseStartup>(); }
     void SetPrevFund(Money Value) override;
     bool Modified() const { return FModified; }
+    void SetModified(bool Value) { FModified = Value; }
 
 protected:
     void CopyFields(const TAbstractBiNames *Src) override;

@@ -455,8 +455,9 @@ bool TSafesModule::CreateStartUpDocs(const std::vector<TStartUpRec> &Records, in
         if (Progress)
             Progress(Data, doc.get());
     }
-    // The safes' and bank accounts' opening cash reaches their ledger accounts as the parties'
-    // balances do, for the accounts' opening entry: the vouchers above are never posted.
+    // The safes' and bank accounts' opening cash, and the expense clients' opening balances
+    // (which have no voucher at all), reach their ledger accounts as the parties' balances
+    // do, for the accounts' opening entry: the vouchers above are never posted.
     if (result && !FromClosing)
         result = CarryStartUpToAccounts(module.get());
     if (result)
@@ -475,9 +476,19 @@ QString TSafesModule::StartUpFundsSql()
                           "AccountId FROM saf_safes AS s WHERE (s.PrevFund<>0)");
 }
 
+QString TSafesModule::ClientsStartUpFundsSql()
+{
+    // An expense client's balance is ledger-signed already (its debit negative). A client
+    // belongs to no branch: the link of every branch, else the first it has.
+    return QStringLiteral("SELECT c.PrevFund AS Fund, (SELECT l.AccountId FROM admn_acc_safe_clients AS l WHERE "
+                          "(l.ClientId=c.ClientId) ORDER BY l.BranchId LIMIT 1) AS AccountId FROM saf_clients AS c WHERE "
+                          "(c.PrevFund<>0)");
+}
+
 bool TSafesModule::CarryStartUpToAccounts(TDbObject *Db)
 {
-    return CarryOpeningFundsToAccounts(Db, StartUpFundsSql());
+    // In one statement: an account that a safe and an expense client share takes both.
+    return CarryOpeningFundsToAccounts(Db, StartUpFundsSql() + QStringLiteral(" UNION ALL ") + ClientsStartUpFundsSql());
 }
 
 namespace {

@@ -93,12 +93,15 @@ public:
     // while the accounts' opening stage is open the balances also reach the safes' ledger
     // accounts (CarryStartUpToAccounts).
     static bool End_StartUp(TAbstractDbEngine *Engine = nullptr);
-    // The safes' opening balances on their ledger accounts (each account the sum of the
-    // safes and bank accounts linked to it, as a debit), as the parties' reach theirs;
-    // nothing once the accounts' opening stage has ended. False when a statement failed.
+    // The safes' and the expense clients' opening balances on their ledger accounts (each
+    // account the sum of the safes, bank accounts and expense clients linked to it), as the
+    // parties' reach theirs; nothing once the accounts' opening stage has ended. False when a
+    // statement failed.
     static bool CarryStartUpToAccounts(TDbObject *Db);
-    // The statement of those balances: AccountId and Fund (ledger-signed) per safe.
+    // The statement of the safes' balances: AccountId and Fund (ledger-signed) per safe.
     static QString StartUpFundsSql();
+    // The same of the expense clients' opening balances (saf_clients.PrevFund).
+    static QString ClientsStartUpFundsSql();
     // The opening vouchers of a new year from the work table dtd_safes.
     static bool CloseDb_StartUp(int Date, const TStartUpProgress &Progress, void *Data,
                                 TAbstractDbEngine *Engine = nullptr);

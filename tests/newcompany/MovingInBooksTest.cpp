@@ -27,11 +27,12 @@
 #include "safes/forms/FrmSafeReps.h"
 #include "safes/forms/FrmSafes.h"
 #include "safes/forms/FrmTransfer.h"
+#include "safes/forms/FrmPartyReps.h"
+#include "safes/forms/FrmExpenses.h"
 #include "support/TestDb.h"
 #include "support/YearClosers.h"
 
 #include <QCheckBox>
-#include <QScopeGuard>
 #include <QPlainTextEdit>
 #include <QRadioButton>
 #include <QTableWidget>
@@ -142,6 +143,116 @@ protected:
                                           {{0, 1}, {1, 2}, {2, 3}, {10, 4}, {11, 5}});
     }
 
+    // The chart window: a leaf account added under the assets ("11"); Code takes its code.
+    void AddAssetAccount(const QString &NameA, const QString &NameL, QString &Code)
+    {
+        TAccountsEngine engine;
+        TDalilTree tree;
+        ASSERT_TRUE(tree.Load(engine));
+        TDalilEditResult r = derOk;
+        TDalilNode *n = tree.AddChild(tree.FindByCode(QStringLiteral("11")), 2, r);
+        ASSERT_NE(n, nullptr);
+        tree.SetName(n, loArabic, NameA);
+        tree.SetName(n, loLatin, NameL);
+        Code = n->Item.Code;
+        ASSERT_TRUE(tree.Save(engine));
+    }
+
+    // Settings > Account Links: the item of that id in the link kind LinkId (9 safes, 11
+    // expense clients) on the account of that code.
+    void LinkToAccount(int LinkId, const QString &ItemId, const QString &Code)
+    {
+        auto *f = dynamic_cast<TAdmin_FrmAccLink *>(ClickMenu(QStringLiteral("MnuAccLink")));
+        ASSERT_NE(f, nullptr);
+        int kind = -1;
+        for (int i = 0; i < f->CmbLinkTypes->count(); ++i)
+            if (auto *k = reinterpret_cast<TAccLinkType *>(f->CmbLinkTypes->itemData(i).value<quintptr>());
+                k && k->LinkId == LinkId)
+                kind = i;
+        ASSERT_GE(kind, 0) << LinkId;
+        Choose(f->CmbLinkTypes, kind);
+        int row = 0;
+        for (int r = 1; r <= int(f->Links().size()) && row == 0; ++r)
+            if (TAccLink *l = f->RowItem(r); l && QString::number(l->OtherId) == ItemId)
+                row = r;
+        ASSERT_GT(row, 0) << LinkId << " " << ItemId.toStdString();
+        ASSERT_TRUE(f->SetRowCode(row, Code)) << Shown.join(QLatin1Char('|')).toStdString();
+        ExpectShown("the account link");
+        CloseChildren();
+    }
+
+    // A party of the vouchers (an expense client) made in its window, of the type "Advances"
+    // (made in the party types' window the first time); Party takes its id.
+    void AddParty(const QString &Code, const QString &NameA, const QString &NameL, QString &Party)
+    {
+        QString type = Scalar(QStringLiteral("SELECT CTypeId FROM saf_clients_types WHERE CTypeCode='5'"));
+        if (type.isEmpty()) {
+            QWidget *types = ClickMenu(QStringLiteral("MnuSafePartyTypes"));
+            ASSERT_NE(types, nullptr);
+            // The keys go to the window in front, as they do when the owner works in it.
+            Main()->activateWindow();
+            Settle();
+            Key(types, Qt::Key_N, Qt::ControlModifier);
+            Type(types->findChild<QLineEdit *>(QStringLiteral("EdtCode")), QStringLiteral("5"));
+            Type(types->findChild<QLineEdit *>(QStringLiteral("EdtNameA")), QStringLiteral("سلف"));
+            Type(types->findChild<QLineEdit *>(QStringLiteral("EdtNameL")), QStringLiteral("Advances"));
+            Key(types, Qt::Key_S, Qt::ControlModifier);
+            type = Scalar(QStringLiteral("SELECT CTypeId FROM saf_clients_types WHERE CTypeCode='5'"));
+            ASSERT_FALSE(type.isEmpty()) << Shown.join(QLatin1Char('|')).toStdString();
+            ExpectShown("the party type", {QStringLiteral("MsgSaved")});
+            CloseChildren();
+        }
+        auto *f = dynamic_cast<TSaf_FrmClients *>(ClickMenu(QStringLiteral("MnuSafeParty")));
+        ASSERT_NE(f, nullptr);
+        Main()->activateWindow();
+        Settle();
+        Key(f, Qt::Key_N, Qt::ControlModifier);
+        ASSERT_TRUE(f->IsNewRecord());
+        Type(f->EdtCode, Code);
+        Type(f->EdtNameA, NameA);
+        Type(f->EdtNameL, NameL);
+        Choose(f->CmbType, f->CmbType->findData(type.toInt()));
+        Key(f, Qt::Key_S, Qt::ControlModifier);
+        Party = Scalar(QStringLiteral("SELECT ClientId FROM saf_clients WHERE ClientCode='%1'").arg(Code));
+        ASSERT_FALSE(Party.isEmpty()) << Shown.join(QLatin1Char('|')).toStdString();
+        ExpectShown("the party", {QStringLiteral("MsgSaved")});
+        CloseChildren();
+    }
+
+    // A party that owes the company its opening balance: an account for it added under the
+    // assets in the chart window, the party (code "2") made, linked to the account in the
+    // account links window, and the balance typed as a debit in Parties Opening Balances and
+    // saved. Account and Party take the account's code and the party's id.
+    void OpeningPartyBalance(const QString &Debit, QString &Account, QString &Party)
+    {
+        ASSERT_NO_FATAL_FAILURE(AddAssetAccount(QStringLiteral("سلف الموظفين"), QStringLiteral("Staff advances"), Account));
+        ASSERT_NO_FATAL_FAILURE(AddParty(QStringLiteral("2"), QStringLiteral("أحمد"), QStringLiteral("Ahmad"), Party));
+        const QString type = Scalar(QStringLiteral("SELECT CTypeId FROM saf_clients_types WHERE CTypeCode='5'"));
+        ASSERT_NO_FATAL_FAILURE(LinkToAccount(11, Party, Account));
+        // Opening Balances > Parties Opening Balances: the type chosen, the amount typed in the
+        // party's debit cell.
+        auto *f = dynamic_cast<TSaf_FrmExpensesStartup *>(ClickMenu(QStringLiteral("MnuStartupSafeClient")));
+        ASSERT_NE(f, nullptr);
+        Choose(f->CmbExpenseType, f->CmbExpenseType->findData(type.toInt()));
+        ASSERT_EQ(f->WorkList().Count(), 1);
+        const guitest::GridDriver d{f->Grid1};
+        d.GoTo(3, 1);
+        d.Key(Qt::Key_F2);
+        if (!d.EditorOpen())
+            d.Key(Qt::Key_Return);
+        ASSERT_TRUE(d.EditorOpen());
+        f->EdtDebt->selectAll();
+        guitest::typeText(f->EdtDebt, Debit);
+        QTest::keyClick(f->EdtDebt, Qt::Key_Return);
+        Settle();
+        ASSERT_EQ(f->Grid1->CellText(3, 1).remove(QLatin1Char(',')), Debit + QStringLiteral(".00"));
+        QTest::mouseClick(f->BtnSave, Qt::LeftButton);
+        Settle();
+        ExpectShown("the party's opening balance", {QStringLiteral("MsgSaved")});
+        CloseChildren();
+        ExpectShown("the saved balances' window closed");
+    }
+
     // The owner's cash: a cash account added in the chart window, the company's cash safe
     // (made with the company, else by the owner in the safes window) linked to it in the
     // account links window, and the safe's opening balance typed in the safes' opening
@@ -149,18 +260,7 @@ protected:
     void OpeningCash(const QString &Amount, QString &Cash, QString &Safe)
     {
         // The chart window: a cash account under the assets.
-        {
-            TAccountsEngine engine;
-            TDalilTree tree;
-            ASSERT_TRUE(tree.Load(engine));
-            TDalilEditResult r = derOk;
-            TDalilNode *n = tree.AddChild(tree.FindByCode(QStringLiteral("11")), 2, r);
-            ASSERT_NE(n, nullptr);
-            tree.SetName(n, loArabic, QStringLiteral("النقدية"));
-            tree.SetName(n, loLatin, QStringLiteral("Cash"));
-            Cash = n->Item.Code;
-            ASSERT_TRUE(tree.Save(engine));
-        }
+        ASSERT_NO_FATAL_FAILURE(AddAssetAccount(QStringLiteral("النقدية"), QStringLiteral("Cash"), Cash));
         // The company's cash safe (made with the company, else by the owner in the safes window).
         if (Scalar(QStringLiteral("SELECT COUNT(*) FROM saf_safes WHERE SafeType=0 AND IsSystem=0"))
             == QLatin1String("0")) {
@@ -184,25 +284,7 @@ protected:
         Safe = Scalar(QStringLiteral("SELECT MIN(SafeId) FROM saf_safes WHERE SafeType=0 AND IsSystem=0"));
         ASSERT_FALSE(Safe.isEmpty());
         // Settings > Account Links: the safe on the cash account.
-        {
-            auto *f = dynamic_cast<TAdmin_FrmAccLink *>(ClickMenu(QStringLiteral("MnuAccLink")));
-            ASSERT_NE(f, nullptr);
-            int kind = -1;
-            for (int i = 0; i < f->CmbLinkTypes->count(); ++i)
-                if (auto *k = reinterpret_cast<TAccLinkType *>(f->CmbLinkTypes->itemData(i).value<quintptr>());
-                    k && k->LinkId == 9)
-                    kind = i;
-            ASSERT_GE(kind, 0);
-            Choose(f->CmbLinkTypes, kind);
-            int row = 0;
-            for (int r = 1; r <= int(f->Links().size()) && row == 0; ++r)
-                if (TAccLink *l = f->RowItem(r); l && QString::number(l->OtherId) == Safe)
-                    row = r;
-            ASSERT_GT(row, 0);
-            ASSERT_TRUE(f->SetRowCode(row, Cash)) << Shown.join(QLatin1Char('|')).toStdString();
-            ExpectShown("the safe's account");
-            CloseChildren();
-        }
+        ASSERT_NO_FATAL_FAILURE(LinkToAccount(9, Safe, Cash));
         // Opening Balances > Safes Opening Balances: the amount in the cash safe.
         {
             auto *f = dynamic_cast<TSaf_FrmStartup *>(ClickMenu(QStringLiteral("MnuStartupSafes")));
@@ -281,7 +363,85 @@ protected:
         Settle();
     }
 
+    // A voucher saved in the window of a menu entry (receipt or payment): the other side of
+    // that kind (4 parties, 5 ledger accounts) and code, the amount.
+    void SaveVoucher(const char *Menu, int PartyType, const QString &Code, const QString &Amount)
+    {
+        auto *f = dynamic_cast<TSafe_FrmDocFormBase *>(ClickMenu(QLatin1String(Menu)));
+        ASSERT_NE(f, nullptr);
+        Main()->activateWindow();
+        Settle();
+        // A window that opens on the last voucher saved starts the next one with New.
+        if (f->Doc()->DocId() != 0)
+            Key(f, Qt::Key_N, Qt::ControlModifier);
+        ASSERT_EQ(f->Doc()->DocId(), 0);
+        SetComboValueBi(f->CmbPartyType, PartyType);
+        ASSERT_GE(f->CmbPartyType->currentIndex(), 0);
+        f->OtherTypeChange();
+        EnterCode(f->EdtOwnerCode, Code);
+        f->EdtTotal->setFocus();
+        f->EdtTotal->selectAll();
+        Type(f->EdtTotal, Amount);
+        Key(f, Qt::Key_S, Qt::ControlModifier);
+        ExpectShown("the voucher saved", {QStringLiteral("MsgSaved")});
+        CloseChildren();
+    }
+
+    // The year closed through the period-end window into a new database, the capital the
+    // closing account (the one message: where the new period is), then the new period logged
+    // in to as the log-in does. The database is dropped after the test.
+    void CloseTheYearAndLogIn()
+    {
+        const QString fresh = testdb::uniqueName(QStringLiteral("movingin"));
+        NewPeriod = AppConsts::DbId + fresh;
+        QPointer<TJoin_FrmEndInterval> f(MakeForm<TJoin_FrmEndInterval>());
+        f->show();
+        for (int step = 0; step < 10 && f && f->CurrentPage() != TJoin_FrmEndInterval::pgCloseAcc; ++step)
+            f->btnNextClick();
+        ASSERT_EQ(f->CurrentPage(), int(TJoin_FrmEndInterval::pgCloseAcc)) << Shown.join(QLatin1Char('|')).toStdString();
+        EnterCode(f->EdtAccCode, Capital);
+        ASSERT_NE(f->CloseAccId(), 0);
+        f->ChkFinalRep->setChecked(true);
+        f->btnNextClick();
+        ASSERT_EQ(f->CurrentPage(), int(TJoin_FrmEndInterval::pgNewDb)) << Shown.join(QLatin1Char('|')).toStdString();
+        ASSERT_TRUE(testdb::ToTheLastPage(f, fresh));
+        Shown.clear();
+        f->btnNextClick();
+        Settle();
+        ASSERT_EQ(Shown.size(), 1) << Shown.join(QLatin1Char('|')).toStdString();
+        EXPECT_TRUE(Shown[0].contains(fresh)) << Shown[0].toStdString();
+        Shown.clear();
+        AppBaseHelper->SetWorkDb(NewPeriod);
+        AppBaseHelper->GetSettings();
+    }
+
+    void TearDown() override
+    {
+        if (!NewPeriod.isEmpty()) {
+            if (AppBaseHelper)
+                AppBaseHelper->SetWorkDb(DbName);
+            Exec(QStringLiteral("DROP DATABASE IF EXISTS `%1`").arg(NewPeriod));
+        }
+        demoday::DemoDayTest::TearDown();
+    }
+
+    // An account's balance in the trial balance (the last column of the moved accounts);
+    // empty when the account is not listed.
+    QString AccountInTrialBalance(const QString &Code)
+    {
+        auto *tb = ShowTrialBalance();
+        EXPECT_NE(tb, nullptr);
+        QString balance;
+        for (const QString &row : tb ? TrialBalanceMoved(tb) : QStringList())
+            if (row.startsWith(Code + QLatin1Char(' ')))
+                balance = QString(row).remove(QLatin1Char(',')).section(QLatin1Char('/'), 2, 2);
+        EXPECT_FALSE(balance.isEmpty()) << Code.toStdString() << " not in the trial balance";
+        CloseChildren();
+        return balance;
+    }
+
     QString Customers, Suppliers, Capital;
+    QString NewPeriod; // the database a close made, dropped after the test
 };
 
 TEST_P(MovingInBooksTest, TheOldSystemsClosingFiguresReachTheTrialBalance)
@@ -507,58 +667,14 @@ TEST_P(MovingInBooksTest, ASafesOpeningCashReachesItsLedgerAccountAndTheNewPerio
     // A receipt of 2,000.00 and a payment of 300.00, the other side the capital.
     for (const auto &[menu, amount] : {std::pair{"MnuMoneyInSimple", "2000"}, std::pair{"MnuMoneyOutSimple", "300"}}) {
         SCOPED_TRACE(menu);
-        auto *f = dynamic_cast<TSafe_FrmDocFormBase *>(ClickMenu(QLatin1String(menu)));
-        ASSERT_NE(f, nullptr);
-        Main()->activateWindow();
-        Settle();
-        // A window that opens on the last voucher saved starts the next one with New.
-        if (f->Doc()->DocId() != 0)
-            Key(f, Qt::Key_N, Qt::ControlModifier);
-        ASSERT_EQ(f->Doc()->DocId(), 0);
-        SetComboValueBi(f->CmbPartyType, 5);
-        ASSERT_GE(f->CmbPartyType->currentIndex(), 0);
-        f->OtherTypeChange();
-        EnterCode(f->EdtOwnerCode, Capital);
-        f->EdtTotal->setFocus();
-        f->EdtTotal->selectAll();
-        Type(f->EdtTotal, QLatin1String(amount));
-        Key(f, Qt::Key_S, Qt::ControlModifier);
-        ExpectShown("the voucher saved", {QStringLiteral("MsgSaved")});
-        CloseChildren();
+        ASSERT_NO_FATAL_FAILURE(SaveVoucher(menu, 5, Capital, QLatin1String(amount)));
     }
     PostEverything();
 
     // The year closed through the period-end window (the one message: where the new period is).
-    const QString fresh = testdb::uniqueName(QStringLiteral("movingin"));
-    const QString target = AppConsts::DbId + fresh;
-    const auto dropTarget = qScopeGuard([this, target] {
-        if (AppBaseHelper)
-            AppBaseHelper->SetWorkDb(DbName);
-        Exec(QStringLiteral("DROP DATABASE IF EXISTS `%1`").arg(target));
-    });
-    {
-        QPointer<TJoin_FrmEndInterval> f(MakeForm<TJoin_FrmEndInterval>());
-        f->show();
-        for (int step = 0; step < 10 && f && f->CurrentPage() != TJoin_FrmEndInterval::pgCloseAcc; ++step)
-            f->btnNextClick();
-        ASSERT_EQ(f->CurrentPage(), int(TJoin_FrmEndInterval::pgCloseAcc)) << Shown.join(QLatin1Char('|')).toStdString();
-        EnterCode(f->EdtAccCode, Capital);
-        ASSERT_NE(f->CloseAccId(), 0);
-        f->ChkFinalRep->setChecked(true);
-        f->btnNextClick();
-        ASSERT_EQ(f->CurrentPage(), int(TJoin_FrmEndInterval::pgNewDb)) << Shown.join(QLatin1Char('|')).toStdString();
-        ASSERT_TRUE(testdb::ToTheLastPage(f, fresh));
-        Shown.clear();
-        f->btnNextClick();
-        Settle();
-        ASSERT_EQ(Shown.size(), 1) << Shown.join(QLatin1Char('|')).toStdString();
-        EXPECT_TRUE(Shown[0].contains(fresh)) << Shown[0].toStdString();
-        Shown.clear();
-    }
+    ASSERT_NO_FATAL_FAILURE(CloseTheYearAndLogIn());
 
     // The new period, logged in as the log-in does: the safe and its account at 6,700.00.
-    AppBaseHelper->SetWorkDb(target);
-    AppBaseHelper->GetSettings();
     {
         auto *f = dynamic_cast<TSaf_FrmRepSafesBalance *>(ClickMenu(QStringLiteral("MnuRepSafesBalance")));
         ASSERT_NE(f, nullptr);
@@ -571,17 +687,97 @@ TEST_P(MovingInBooksTest, ASafesOpeningCashReachesItsLedgerAccountAndTheNewPerio
         ExpectShown("the safes' balances");
         CloseChildren();
     }
-    auto *tb = ShowTrialBalance();
-    ASSERT_NE(tb, nullptr);
-    bool found = false;
-    for (const QString &row : TrialBalanceMoved(tb))
-        if (row.startsWith(cash + QLatin1Char(' '))) {
-            found = true;
-            EXPECT_EQ(QString(row).remove(QLatin1Char(',')).section(QLatin1Char('/'), 2, 2), QStringLiteral("6700.00"))
-                << row.toStdString();
+    EXPECT_EQ(AccountInTrialBalance(cash), QStringLiteral("6700.00"));
+}
+
+// A party of the vouchers with an opening balance: an employee who owes the company an advance
+// of 800.00, typed in Parties Opening Balances beside the safe's 5,000.00. Ending the safes'
+// balances puts it on the party's ledger account: the accounts' opening balances window shows
+// it (a debit) with the cash, the capital of 5,800.00 balances them. A further advance of
+// 200.00 paid to the party is posted; the trial balance holds the party's account at
+// 1,000.00. Closed through the period-end window: in the new period Parties Balances shows the
+// party owing 1,000.00 (and no balance for a party of the expenses paid in the year) and the
+// trial balance its account at 1,000.00.
+TEST_P(MovingInBooksTest, APartysOpeningBalanceReachesItsLedgerAccountAndTheNewPeriod)
+{
+    StartProgram();
+    ASSERT_NE(Main(), nullptr);
+    ASSERT_NO_FATAL_FAILURE(SetUpTheBooks(true));
+    QString cash, safe, advances, party;
+    ASSERT_NO_FATAL_FAILURE(OpeningCash(QStringLiteral("5000"), cash, safe));
+    ASSERT_NO_FATAL_FAILURE(OpeningPartyBalance(QStringLiteral("800"), advances, party));
+    QString power;
+    ASSERT_NO_FATAL_FAILURE(AddParty(QStringLiteral("3"), QStringLiteral("شركة الكهرباء"), QStringLiteral("Power company"), power));
+    ASSERT_NO_FATAL_FAILURE(LinkToAccount(11, power, newcompany::AccountCode(newcompany::AccExpenses)));
+    EndFromMenu("MnuStartupSafesEnd");
+    ExpectShown("the end of the safes' balances", {}, {QStringLiteral("End entring safes startup funds was done successfully")});
+
+    QStringList standing = TypeOpeningBalances({{Capital, 3, QStringLiteral("5800")}});
+    standing.sort();
+    QStringList expected{cash + QStringLiteral(" -5000"), advances + QStringLiteral(" -800")};
+    expected.sort();
+    EXPECT_EQ(standing, expected);
+    EndFromMenu("MnuAccEndStartup");
+    ExpectShown("the opening entry", {}, {QStringLiteral("End entring accounts startup funds was done successfully")});
+
+    // Payment vouchers: a further advance of 200.00 to the party, and 150.00 to a party whose
+    // account is the general expenses, one of the results.
+    for (const auto &[code, amount] : {std::pair{"2", "200"}, std::pair{"3", "150"}}) {
+        SCOPED_TRACE(code);
+        ASSERT_NO_FATAL_FAILURE(SaveVoucher("MnuMoneyOutSimple", 4, QLatin1String(code), QLatin1String(amount)));
+    }
+    EXPECT_EQ(Scalar(QStringLiteral("SELECT COUNT(*) FROM docs_safes WHERE OtherSideType=4 AND OtherSideId=%1").arg(party)),
+              QStringLiteral("1"));
+    PostEverything();
+
+    EXPECT_EQ(AccountInTrialBalance(advances), QStringLiteral("1000.00"));
+
+    ASSERT_NO_FATAL_FAILURE(CloseTheYearAndLogIn());
+
+    // The new period: Parties Balances (parties with a balance) shows the party owing
+    // 1,000.00 from the period's start, and its account stands at 1,000.00. The expenses
+    // party starts from nothing, as its account of the results does.
+    {
+        auto *f = dynamic_cast<TSaf_FrmRepPartyTot *>(ClickMenu(QStringLiteral("MnuRepPartyTransTot")));
+        ASSERT_NE(f, nullptr);
+        f->ChkNoZero->setChecked(true);
+        QTest::mouseClick(f->BtnDisplayReport, Qt::LeftButton);
+        Settle();
+        ASSERT_NE(f->GetData(), nullptr);
+        QStringList rows;
+        for (int r = 0; r < f->GetData()->RowCount(); ++r) {
+            QStringList cells;
+            for (int c = 0; c <= 7; ++c)
+                cells << f->Grid1->CellText(c, r + f->Grid1->FixedRows()).remove(QLatin1Char(','));
+            rows << cells.join(QLatin1Char('|'));
         }
-    EXPECT_TRUE(found) << TrialBalanceMoved(tb).join(QLatin1Char('|')).toStdString();
-    CloseChildren();
+        EXPECT_EQ(rows, QStringList{QStringLiteral("2|Ahmad|1000.00|0.00|0.00|0.00|1000.00|0.00")});
+        ExpectShown("the parties' balances");
+        CloseChildren();
+    }
+    EXPECT_EQ(AccountInTrialBalance(advances), QStringLiteral("1000.00"));
+}
+
+// The accounts' opening balances ended first: ending the safes' balances afterwards cannot
+// carry a party's opening balance to its account. The stage ends (the balance stays with the
+// party, whose account takes a journal entry), and the owner is told so.
+TEST_P(MovingInBooksTest, PartiesEndedAfterTheOpeningEntryKeepTheirBalancesAndAreToldToEnterThem)
+{
+    StartProgram();
+    ASSERT_NO_FATAL_FAILURE(SetUpTheBooks(true));
+    EndAccountsStageEmpty();
+    QString advances, party;
+    ASSERT_NO_FATAL_FAILURE(OpeningPartyBalance(QStringLiteral("800"), advances, party));
+    EndFromMenu("MnuStartupSafesEnd");
+    EXPECT_TRUE(WasShown(QStringLiteral("StartUpClientsNotCarried"))) << Shown.join(QLatin1Char('|')).toStdString();
+    ExpectShown("the safes' balances ended late", {QStringLiteral("StartUpClientsNotCarried")},
+                {QStringLiteral("End entring safes startup funds was done successfully")});
+    EXPECT_EQ(Scalar(QStringLiteral("SELECT SettingValue FROM admn_settings WHERE SettingName='StartedUp05'")),
+              QStringLiteral("1"));
+    EXPECT_EQ(Scalar(QStringLiteral("SELECT PrevFund FROM acc_dalil WHERE AccountCode='%1'").arg(advances)),
+              QStringLiteral("0.0000"));
+    EXPECT_EQ(Scalar(QStringLiteral("SELECT PrevFund FROM saf_clients WHERE ClientId=%1").arg(party)),
+              QStringLiteral("-800.0000"));
 }
 
 INSTANTIATE_TEST_SUITE_P(Languages, MovingInBooksTest, ::testing::Values(loLatin));

@@ -73,7 +73,7 @@ bool TAdmin_FrmEndArea::AreaEnded() const
     return v == QLatin1String("1");
 }
 
-bool TAdmin_FrmEndArea::BalancesMissTheBooks() const
+bool TAdmin_FrmEndArea::BalancesMissTheBooks(bool ExpenseClients) const
 {
     // Ending the customers', suppliers' or safes' balances puts them on their ledger accounts
     // for the accounts' opening entry; once that entry is made they cannot go there.
@@ -88,7 +88,8 @@ bool TAdmin_FrmEndArea::BalancesMissTheBooks() const
     const QVariant n =
         FMainType == 5
             ? e->GetValue(QStringLiteral("SELECT COUNT(*) FROM (%1) AS f WHERE f.AccountId IS NOT NULL")
-                              .arg(TSafesModule::StartUpFundsSql()))
+                              .arg(ExpenseClients ? TSafesModule::ClientsStartUpFundsSql()
+                                                  : TSafesModule::StartUpFundsSql()))
             : e->GetValue(QStringLiteral("SELECT COUNT(*) FROM sal_customers AS c WHERE (c.PrevFund<>0) AND "
                                          "(c.CustMainType=%1) AND EXISTS (SELECT 1 FROM admn_acc_customer AS "
                                          "l WHERE l.CustId=c.CustId)")
@@ -125,10 +126,24 @@ void TAdmin_FrmEndArea::DoEndStartup()
                {msbOk}, msiWarning);
         return;
     }
+    // An expense client's balance stays with the client, and a journal entry on its account
+    // is allowed: the stage ends, and the owner is told to enter them by hand.
+    const bool clientsNotCarried = FMainType == 5 && BalancesMissTheBooks(true);
     if (RunStep()) {
         if (AppBaseHelper)
             AppBaseHelper->GetSettings();
         ShowDone();
+        if (clientsNotCarried)
+            MsgBox(masterdata::GText(
+                       QStringLiteral("StartUpClientsNotCarried"),
+                       Tr("The accounts' opening balances were ended before these: the parties' opening balances "
+                          "(Opening Balances > Parties Opening Balances) stay with the parties and did not reach their "
+                          "ledger accounts. Enter them in a journal entry, each party's account against the capital "
+                          "account.",
+                          "تم إنهاء أرصدة أول المدة للحسابات قبل هذه: بقيت أرصدة أول المدة للجهات (أرصدة أول المدة > "
+                          "أرصدة أول المدة للجهات) لدى الجهات ولم تصل إلى حساباتها في دليل الحسابات. أدخلها بقيد "
+                          "يومية، حساب كل جهة مقابل حساب رأس المال.")),
+                   {msbOk}, msiWarning);
         if (notCarried)
             MsgBox(masterdata::GText(QStringLiteral("StartUpNotCarried"),
                                      Tr("The accounts' opening balances were ended before these: the parties' opening "

@@ -21,10 +21,10 @@ public:
     int MainType() const { return FMainType; }
     // The area's start-up has ended (read from the database as it stands).
     bool AreaEnded() const;
-    // Parties (or safes) of this area with opening balances on ledger accounts, while the
-    // accounts' opening entry is made already: ending the area cannot carry them to the
-    // books.
-    bool BalancesMissTheBooks() const;
+    // Parties (or safes; with ExpenseClients the safes' area's expense clients) of this area
+    // with opening balances on ledger accounts, while the accounts' opening entry is made
+    // already: ending the area cannot carry them to the books.
+    bool BalancesMissTheBooks(bool ExpenseClients = false) const;
 
 protected:
     void FormCreate() override;

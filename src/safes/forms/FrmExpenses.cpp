@@ -300,7 +300,12 @@ bool TSaf_FrmClients::DoSave()
         CmbType->setFocus();
         return false;
     }
-    return TSaf_FrmExpenseBase::DoSave();
+    if (!TSaf_FrmExpenseBase::DoSave())
+        return false;
+    // The party is offered at once by the vouchers' code box and picker, and in the opening
+    // balances' window.
+    CacheListsChanged({ckExpenses});
+    return true;
 }
 
 bool TSaf_FrmClients::DoDelete()
@@ -310,7 +315,10 @@ bool TSaf_FrmClients::DoDelete()
                         "لا يمكن حذف سجل من سجلات النظام"));
         return false;
     }
-    return TSaf_FrmExpenseBase::DoDelete();
+    if (!TSaf_FrmExpenseBase::DoDelete())
+        return false;
+    CacheListsChanged({ckExpenses});
+    return true;
 }
 
 // ---- the expense client picker ---------------------------------------------------------------------

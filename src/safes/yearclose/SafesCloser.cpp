@@ -61,10 +61,35 @@ bool TMYCloserSafes::MakePrev_Safes()
     for (const QString &sql : steps)
         if (ExecSql(sql) < 0)
             return false;
+    if (!OpenClientsAtClosingBalances())
+        return false;
     // A safe's own balance changes only where the owner chose its ledger's before the close.
     if (FOpenAtLedger && !OpenAtLedgerBalances())
         return false;
     return ExecSql(QStringLiteral("DELETE FROM saf_temp WHERE VL=0")) >= 0;
+}
+
+bool TMYCloserSafes::OpenClientsAtClosingBalances()
+{
+    // The expense clients come over whole, their opening balances those of the closed
+    // period: each opens instead at its balance at the end date (its opening balance and its
+    // vouchers' lines), as its ledger account does. A client on an account of the results
+    // (outside the balance-sheet group) opens at 0, as that account does, where the ledger is
+    // linked.
+    const QString results =
+        LinkedWithLedger()
+            ? QStringLiteral("IFNULL((SELECT a.OrderCode FROM $OldDb.admn_acc_safe_clients AS l INNER JOIN "
+                             "$OldDb.acc_dalil AS a ON a.AccountId=l.AccountId WHERE l.ClientId=o.ClientId ORDER BY "
+                             "l.BranchId LIMIT 1) NOT LIKE '01%', 0)")
+            : QStringLiteral("0");
+    return ExecSql(QStringLiteral("UPDATE $NewDb.saf_clients AS c INNER JOIN $OldDb.saf_clients AS o ON "
+                                  "o.ClientId=c.ClientId LEFT JOIN (SELECT ds.OtherSideId AS ClientId, "
+                                  "SUM(ds.ValueL*ds.Effect) AS V FROM $OldDb.docs_safes AS ds INNER JOIN $OldDb.docs AS d "
+                                  "ON d.DocId=ds.DocId WHERE (d.Deleted=0) AND (d.DocDate<=$EndDate) AND "
+                                  "(ds.OtherSideType=4) GROUP BY ds.OtherSideId) AS t ON t.ClientId=o.ClientId SET "
+                                  "c.PrevFund=IF(%1, 0, o.PrevFund + IFNULL(t.V, 0))")
+                       .arg(results))
+           >= 0;
 }
 
 bool TMYCloserSafes::LinkedWithLedger()

@@ -37,6 +37,8 @@ public:
     // account's balance at the end date (work table saf_acc of the new database). Only when
     // the owner chose so before the close.
     bool OpenAtLedgerBalances();
+    // The new database's expense clients open at their balances at the end date.
+    bool OpenClientsAtClosingBalances();
 
 private:
     // The company's safes post to the ledger (the closed period's "LinkedWithAccount").
