@@ -1,17 +1,21 @@
 // The back office of the demo company where a press or a list could trap an accountant: Safe
 // Transfer pressed twice moves the money once; the posting wizard stays on its kind and its
 // choices after a post, and its lists open under their boxes; a store saved with its Arabic
-// name alone says which name it is shown by.
+// name alone says which name it is shown by; a new customer, supplier or item left untouched
+// closes without a question.
 
 #include <QAbstractItemView>
 #include <QComboBox>
 #include <QPlainTextEdit>
+#include <QPointer>
 #include <QPushButton>
 
 #include "DemoDayTest.h"
 #include "documents/posting/ModulePostData.h"
 #include "safes/forms/FrmTransfer.h"
+#include "stores/forms/ItemsForm.h"
 #include "stores/forms/StoreMasterForms.h"
+#include "trade/forms/CustForms.h"
 
 namespace backoffice {
 
@@ -166,6 +170,49 @@ TEST_P(BackOfficeTrapsTest, AStoreSavedWithItsArabicNameAloneSaysItIsShownByIt)
     // With both names it is saved as any record.
     save("8", QStringLiteral("مستودع المعرض"), QStringLiteral("Showroom store"));
     EXPECT_EQ(Shown, QStringList{MsgText(QStringLiteral("MsgSaved"))});
+}
+
+// A card started with New and left as it came is no change: closing it asks nothing and
+// stores nothing. A card with a name typed into it asks whether to save; No stores nothing.
+TEST_P(BackOfficeTrapsTest, ANewCardLeftUntouchedClosesWithoutAQuestion)
+{
+    const struct
+    {
+        const char *Menu;
+        const char *Rows;
+        std::function<QLineEdit *(QWidget *)> Name;
+    } cards[] = {
+        {"MnuCusts", "SELECT COUNT(*) FROM sal_customers",
+         [](QWidget *W) -> QLineEdit * { return dynamic_cast<TSale_FrmCusts *>(W)->EdtNameA; }},
+        {"MnuSupps", "SELECT COUNT(*) FROM sal_customers",
+         [](QWidget *W) -> QLineEdit * { return dynamic_cast<TPurch_FrmSuppliers *>(W)->EdtNameA; }},
+        {"MnuItems", "SELECT COUNT(*) FROM stor_items",
+         [](QWidget *W) -> QLineEdit * { return dynamic_cast<TStore_FrmItemsNew *>(W)->EdtNameA; }},
+    };
+    for (const auto &c : cards) {
+        SCOPED_TRACE(c.Menu);
+        const QString rows = Scalar(QLatin1String(c.Rows));
+        for (const bool typed : {false, true}) {
+            SCOPED_TRACE(typed ? "a name typed" : "untouched");
+            QPointer<QWidget> w = ClickMenu(QLatin1String(c.Menu));
+            ASSERT_NE(w.data(), nullptr);
+            ASSERT_NE(c.Name(w), nullptr);
+            ExpectShown("the card window");
+            Key(w, Qt::Key_N, Qt::ControlModifier);
+            ExpectShown("a new card");
+            if (typed)
+                Type(c.Name(w), QStringLiteral("اسم جديد"));
+            Answer = [](const QString &, TMsgBoxButtons B) { return B.contains(msbNo) ? msbNo : msbOk; };
+            CloseChildren();
+            Answer = nullptr;
+            if (typed)
+                ExpectShown("the typed card closed", {QStringLiteral("SaveMsg")});
+            else
+                ExpectShown("the untouched card closed");
+            EXPECT_TRUE(w.isNull() || !w->isVisible()) << "the window stayed open";
+            EXPECT_EQ(Scalar(QLatin1String(c.Rows)), rows) << "a record was stored";
+        }
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Languages, BackOfficeTrapsTest, ::testing::Values(loLatin, loArabic),

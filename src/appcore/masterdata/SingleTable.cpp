@@ -332,6 +332,10 @@ bool TFrmSingleTable::DoNew()
         BeforeNewRecNo = FWorkTable->RecordNo();
         ok = FWorkTable->Append();
     }
+    if (ok) {
+        NewRecordDefaults();
+        FWorkTable->KeepNewRowAsStarted();
+    }
     ShowDbError(ok);
     if (ok)
         PutFocusAfterNew();
