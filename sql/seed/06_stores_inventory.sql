@@ -37,7 +37,10 @@ INSERT IGNORE INTO admn_msgs (MsgId, FormId, MsgTextA, MsgTextL) VALUES
  'The count %1 of the store %2 is still open: press "Finish count" and settle its surplus and shortage under Stores > Inventory Counts > Inventory Count before closing the year.'),
 ('CloseCountNotSettled', 0,
  'جرد المستودع %2 رقم %1 به فروقات لم تتم تسويتها: اضغط "تسوية الزيادة" و"تسوية العجز" من المخازن > الجرد > جرد المخزون قبل إقفال السنة.',
- 'The count %1 of the store %2 found differences that are not settled: press "Surplus adjustment" and "Shortage adjustment" under Stores > Inventory Counts > Inventory Count before closing the year.');
+ 'The count %1 of the store %2 found differences that are not settled: press "Surplus adjustment" and "Shortage adjustment" under Stores > Inventory Counts > Inventory Count before closing the year.'),
+('ImportLineNoBatch', 0,
+ 'خطأ في السطر %1 : الدواء %2 بدون رقم تشغيلة: الدواء يُجرد بتشغيلاته، فاكتب رقم عمود التشغيلة في "عمود رقم التشغيلة" في نافذة الاستيراد أو أكمل الرقم في الملف.',
+ 'Error at line %1 : The medicine %2 has no batch number: a medicine is counted batch by batch; give the file''s batch column in the import window''s "Batch number column", or fill in the batch in the file.');
 
 INSERT IGNORE INTO admn_names (MainType, Id, NameA, NameL) VALUES
 (8, 20, 'فرق الجرد', 'Count difference');

@@ -77,6 +77,8 @@ INSERT IGNORE INTO admn_ctrls (FormId, CtrlName, Lang, CtrlValue) VALUES
 (253, 'LblColPrice', 1, 'Purchase price column'),
 (253, 'LblColExpire', 0, 'عمود تاريخ الصلاحية'),
 (253, 'LblColExpire', 1, 'Expiry date column'),
+(253, 'LblColBatch', 0, 'عمود رقم التشغيلة'),
+(253, 'LblColBatch', 1, 'Batch number column'),
 (253, 'LblDateFmt', 0, 'صيغة التاريخ'),
 (253, 'LblDateFmt', 1, 'Date format'),
 (253, 'LblColSep', 0, 'فاصل الأعمدة'),

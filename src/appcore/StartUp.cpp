@@ -193,6 +193,8 @@ QStringList upgradeStepsInOrder(bool Every)
     run("TStoreModule.UpgradeDocDetVatSlice");
     run("TStoreDetItemSerials.UpgradeSerials");
     run("TCustomStoreItem.UpgradeItemUnitsData");
+    // The detail stock rows of an older version, made as the costing now makes them.
+    run("TStoreModule.UpgradeStockDetails");
     // The texts of the store windows a company database of an older version lacks.
     run("TStore_FrmDoc.UpgradeWindowTexts");
     // The texts of the point of sale.

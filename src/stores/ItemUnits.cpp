@@ -531,6 +531,8 @@ void TStoreUnits::DoNew()
     TStoreItemUnit *u = AddUnit();
     u->SetId(1);
     u->SetUnitFlag(FullUnitFlag);
+    // The unit a new item starts with is written with it, but is no change of its own.
+    u->SetModified(false);
 }
 
 void TStoreUnits::RemoveUnit(int Index)
@@ -615,6 +617,16 @@ bool TStoreUnits::BarcodeExists(const QString &Barcode)
                            .arg(EscapeSqlText(Barcode)))
                .toInt()
            > 0;
+}
+
+bool TStoreUnits::GetEdited()
+{
+    if (!FDeleted.empty())
+        return true;
+    for (int i = 0; i < Count(); ++i)
+        if (Items(i)->Modified() || Items(i)->Barcodes().Changed())
+            return true;
+    return false;
 }
 
 bool TStoreUnits::GetModified()

@@ -201,6 +201,9 @@ public:
     bool Validate(int &ErrorCode);
     bool BarcodeExists(const QString &Barcode);
     bool GetModified();
+    // Whether a unit was changed, added or removed: the units a new item starts with, not
+    // yet stored, are no change (GetModified counts them, for they are written).
+    bool GetEdited();
     // Writes the changed units and barcodes inside the caller's transaction.
     bool Save(TDbObject &Db);
     void AfterSave(bool Success);

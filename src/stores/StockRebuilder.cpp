@@ -199,6 +199,79 @@ bool RebuildWaitingItemStock(TDbObject &Db, quint32 ItemId)
     return all;
 }
 
+namespace {
+
+// What a company records once its detail rows are as this version writes them.
+const QString kStockDetailsMark = QStringLiteral("StockDetailsByBatch");
+
+// The layer group of a row or line (table alias A) of item i, as the costing forms it: one
+// for FIFO and LIFO, the expiry date by expiry (a medicine's with its batch), the batch by
+// batch; as an expiry date and a batch, 0 and '' where the group has none.
+QString layerGroup(const QString &A)
+{
+    return QStringLiteral("IF(i.StoreMethod = 4, %1.Expire, 0) AS GrpExpire, IF((i.StoreMethod = 5) OR "
+                          "((i.StoreMethod = 4) AND (i.Nature = 13)), %1.BatchNo, '') AS GrpBatch")
+        .arg(A);
+}
+
+} // namespace
+
+int UpgradeStockDetails(TDbObject &Db)
+{
+    const QVariant done =
+        Db.GetValue(QStringLiteral("SELECT SettingValue FROM admn_settings WHERE SettingName='%1'").arg(kStockDetailsMark));
+    if (Db.ErrorNo() != 0)
+        return -1;
+    if (done.toString() == QLatin1String("1"))
+        return 0;
+    // After a rebuild each layer group's rows hold what its lines left: the layers still in
+    // stock, or one negative row for what went out beyond them. The item and store pairs
+    // where a group's rows and lines differ are the ones made the older way.
+    std::vector<std::pair<int, quint32>> differing;
+    {
+        std::unique_ptr<TAbstractRecordSet> rs = Db.CreateRecordSet(
+            QStringLiteral(
+                "SELECT DISTINCT StoreId, ItemId FROM ("
+                "SELECT StoreId, ItemId FROM ("
+                "SELECT dd.StoreId, dd.ItemId, %1, SUM(SIGN(dd.Effect) * (dd.UnitQty + dd.BonusQty) * "
+                "dd.UnitFactor) AS Q FROM doc_det AS dd INNER JOIN stor_items AS i ON i.ItemId = dd.ItemId "
+                "WHERE (dd.Effect <> 0) AND (i.StoreMethod IN (2, 3, 4, 5)) "
+                "GROUP BY dd.StoreId, dd.ItemId, GrpExpire, GrpBatch "
+                "UNION ALL "
+                "SELECT r.StoreId, r.ItemId, %2, -SUM(r.Qty) FROM stor_store_items_det AS r INNER JOIN "
+                "stor_items AS i ON i.ItemId = r.ItemId WHERE i.StoreMethod IN (2, 3, 4, 5) "
+                "GROUP BY r.StoreId, r.ItemId, GrpExpire, GrpBatch) AS g "
+                "GROUP BY StoreId, ItemId, GrpExpire, GrpBatch HAVING SUM(Q) <> 0) AS d ORDER BY StoreId, ItemId")
+                .arg(layerGroup(QStringLiteral("dd")), layerGroup(QStringLiteral("r"))));
+        if (!rs)
+            return -1;
+        for (qint64 r = 0; r < rs->RowCount() && rs->MoveTo(r); ++r)
+            differing.emplace_back(rs->GetFieldValue(0).toInt(), TBiRecord::CellId(rs.get(), 1));
+    }
+    int rebuilt = 0;
+    bool all = true;
+    for (const auto &[store, item] : differing) {
+        TTransactionGuard trans(Db.GetDbEngine());
+        bool ok = false;
+        try {
+            ok = RebuildItemStock(Db, item, store, false) && trans.Commit();
+        } catch (...) {
+            ok = false;
+        }
+        if (ok)
+            ++rebuilt;
+        all = all && ok;
+    }
+    if (!all)
+        return -1;
+    if (Db.ExecuteSimpleQuery(QStringLiteral("INSERT INTO admn_settings (SettingName, SettingValue) VALUES ('%1', '1') "
+                                             "ON DUPLICATE KEY UPDATE SettingValue='1'")
+                                  .arg(kStockDetailsMark))
+        < 0)
+        return -1;
+    return rebuilt;
+}
+
 // ---- items window list ---------------------------------------------------------------
 
 void TRebuildItem::LoadFromRecordSet(TAbstractRecordSet *Rs)

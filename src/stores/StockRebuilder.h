@@ -58,6 +58,15 @@ bool RebuildWaitingItemStock(TDbObject &Db, quint32 ItemId);
 // A dirty-store run is in progress.
 bool StockRebuildWorking();
 
+// The detail stock rows of a company of an older version brought to what a rebuild makes:
+// rows that grouped a medicine's layers by expiry date alone, and groups that gave out more
+// than they took in without their negative row. Only the items of a store whose rows differ
+// from their lines, group by group, are rebuilt (sales lines keep their costs), each in a
+// transaction of its own; the company then records that its rows are of this kind, and
+// later starts read that mark alone. The number of items rebuilt, -1 when a statement or
+// an item failed (the step runs again at the next start, from what is still different).
+int UpgradeStockDetails(TDbObject &Db);
+
 // One item of the items window: id, code and names, then its store method; IsDirty holds
 // whether its last rebuild left it clean.
 class TRebuildItem : public TBiRecord

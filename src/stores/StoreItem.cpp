@@ -81,7 +81,9 @@ std::unique_ptr<TItemLocations> TCustomStoreItem::CreateLocations()
 
 bool TCustomStoreItem::GetModified()
 {
-    if (FModified || FBasic->GetModified() || FUnits->GetModified() || FPropsValues->Modified())
+    // A new item's units are written with it; they change it only once they are edited.
+    const bool units = FIsNew ? FUnits->GetEdited() : FUnits->GetModified();
+    if (FModified || FBasic->GetModified() || units || FPropsValues->Modified())
         return true;
     if (IsTrueItem()
         && (FStoreLocations->Modified() || FReOrders->Modified() || (IsCompound() && FComponents->Modified())))

@@ -258,6 +258,19 @@ void readReturnedRow(TAbstractRecordSet *Rs, Money &Qty, Money &QtyAll, TReturne
     A.Net = A.Value - A.Disc1 - A.Disc2 - A.Cuts + A.Adds - TradeCellMoney(Rs, 8);
 }
 
+// The rows SourceLine reads: a line with its document, its document's type and its item.
+const char *const ReturnedLineFrom = "doc_det AS dd INNER JOIN docs AS d ON d.DocId=dd.DocId INNER JOIN admn_doc_types AS t "
+                                     "ON t.DocTypeId=d.DocTypeId INNER JOIN stor_items AS si ON si.ItemId=dd.ItemId";
+
+// A line (of ReturnedLineFrom) of a document, not deleted, that moves stock by Effect: its
+// row carries that effect, or it is a service line, whose row carries none (a service moves
+// no stock), of a document whose type moves stock so.
+QString movesStockBy(int Effect)
+{
+    return QStringLiteral("((dd.Effect=%1) OR ((dd.Effect=0) AND (si.Nature=%2) AND (d.Deleted=0) AND (t.StoreEffect=%1)))")
+        .arg(QString::number(Effect), QString::number(int(inService)));
+}
+
 } // namespace
 
 bool TSalePurchDetItem::ReturnsSourceLine() const
@@ -279,11 +292,13 @@ const TReturnedLine &TSalePurchDetItem::SourceLine(bool Fresh)
     TDbObject *db = Db();
     if (!d || !db || FSrcDetId == 0)
         return r;
-    // The invoice line moved the stock the other way; the earlier returns of it as this one.
+    // The invoice line moved the stock the other way (a service line: its invoice would); the
+    // earlier returns of it as this one.
     const int e = int(d->StoreEffect());
     std::unique_ptr<TAbstractRecordSet> rs = db->CreateRecordSet(
-        QStringLiteral("SELECT %1 FROM doc_det AS dd WHERE (dd.Effect=%2) AND (dd.DetId=%3)")
-            .arg(QLatin1String(ReturnedLineColumns), QString::number(-e), QString::number(FSrcDetId)));
+        QStringLiteral("SELECT %1 FROM %2 WHERE (dd.DetId=%3) AND %4")
+            .arg(QLatin1String(ReturnedLineColumns), QLatin1String(ReturnedLineFrom), QString::number(FSrcDetId),
+                 movesStockBy(-e)));
     if (!rs || rs->RowCount() == 0 || !rs->MoveTo(0))
         return r;
     readReturnedRow(rs.get(), r.Sold, r.SoldAll, r.Line);
@@ -292,10 +307,9 @@ const TReturnedLine &TSalePurchDetItem::SourceLine(bool Fresh)
     r.Disc2P = MulDiv(r.Line.Disc2, Whole(100), r.Line.Value);
     r.Found = true;
     rs = db->CreateRecordSet(
-        QStringLiteral("SELECT %1 FROM doc_det AS dd INNER JOIN docs AS d ON d.DocId=dd.DocId WHERE (d.Deleted=0) AND "
-                       "(dd.Effect=%2) AND (dd.SrcDetId=%3) AND (dd.DetId<>%4)")
-            .arg(QLatin1String(ReturnedLineColumns), QString::number(e), QString::number(FSrcDetId),
-                 QString::number(FDetId)));
+        QStringLiteral("SELECT %1 FROM %2 WHERE (d.Deleted=0) AND (dd.SrcDetId=%3) AND (dd.DetId<>%4) AND %5")
+            .arg(QLatin1String(ReturnedLineColumns), QLatin1String(ReturnedLineFrom), QString::number(FSrcDetId),
+                 QString::number(FDetId), movesStockBy(e)));
     for (qint64 i = 0; rs && i < rs->RowCount() && rs->MoveTo(i); ++i) {
         Money qty, all;
         TReturnedLine::TAmounts a;

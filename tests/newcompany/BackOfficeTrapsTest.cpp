@@ -1,17 +1,21 @@
 // The back office of the demo company where a press or a list could trap an accountant: Safe
 // Transfer pressed twice moves the money once; the posting wizard stays on its kind and its
 // choices after a post, and its lists open under their boxes; a store saved with its Arabic
-// name alone says which name it is shown by.
+// name alone says which name it is shown by; a new customer, supplier or item left untouched
+// closes without a question.
 
 #include <QAbstractItemView>
 #include <QComboBox>
 #include <QPlainTextEdit>
+#include <QPointer>
 #include <QPushButton>
 
 #include "DemoDayTest.h"
 #include "documents/posting/ModulePostData.h"
 #include "safes/forms/FrmTransfer.h"
+#include "stores/forms/ItemsForm.h"
 #include "stores/forms/StoreMasterForms.h"
+#include "trade/forms/CustForms.h"
 
 namespace backoffice {
 
@@ -166,6 +170,68 @@ TEST_P(BackOfficeTrapsTest, AStoreSavedWithItsArabicNameAloneSaysItIsShownByIt)
     // With both names it is saved as any record.
     save("8", QStringLiteral("مستودع المعرض"), QStringLiteral("Showroom store"));
     EXPECT_EQ(Shown, QStringList{MsgText(QStringLiteral("MsgSaved"))});
+}
+
+// A card started with New and left as it came is no change: closing it asks nothing and
+// stores nothing. A card with a name typed into it, new or the record the window opened on,
+// asks whether to save; No stores nothing.
+TEST_P(BackOfficeTrapsTest, ANewCardLeftUntouchedClosesWithoutAQuestion)
+{
+    const auto named = [](QWidget *W) { return W->findChild<QLineEdit *>(QStringLiteral("EdtNameA")); };
+    const struct
+    {
+        const char *Menu;
+        const char *Rows;
+        std::function<QLineEdit *(QWidget *)> Name;
+    } cards[] = {
+        {"MnuCusts", "SELECT COUNT(*) FROM sal_customers",
+         [](QWidget *W) -> QLineEdit * { return dynamic_cast<TSale_FrmCusts *>(W)->EdtNameA; }},
+        {"MnuSupps", "SELECT COUNT(*) FROM sal_customers",
+         [](QWidget *W) -> QLineEdit * { return dynamic_cast<TPurch_FrmSuppliers *>(W)->EdtNameA; }},
+        {"MnuItems", "SELECT COUNT(*) FROM stor_items",
+         [](QWidget *W) -> QLineEdit * { return dynamic_cast<TStore_FrmItemsNew *>(W)->EdtNameA; }},
+        // The master lists that give a new record choices of their own.
+        {"MnuItemsGroups", "SELECT COUNT(*) FROM stor_cats", named},
+        {"MnuStores", "SELECT COUNT(*) FROM stor_stores", named},
+        {"MnuLabelsDesign", "SELECT COUNT(*) FROM stor_labels", named},
+        {"MnuPaymentMethods", "SELECT COUNT(*) FROM saf_pay_methods", named},
+        {"MnuSalesMen", "SELECT COUNT(*) FROM glob_workers", named},
+        {"MnuUnits", "SELECT COUNT(*) FROM stor_units", named},
+    };
+    for (const auto &c : cards) {
+        SCOPED_TRACE(c.Menu);
+        const QString rows = Scalar(QLatin1String(c.Rows));
+        enum { Untouched, TypedNew, TypedShown };
+        for (const int how : {Untouched, TypedNew, TypedShown}) {
+            SCOPED_TRACE(how == Untouched ? "untouched" : how == TypedNew ? "a name typed" : "the shown record's name typed");
+            const bool typed = how != Untouched;
+            QPointer<QWidget> w = ClickMenu(QLatin1String(c.Menu));
+            ASSERT_NE(w.data(), nullptr);
+            ASSERT_NE(c.Name(w), nullptr);
+            ExpectShown("the card window");
+            // The demo has no label to open on, and its last payment method is a built-in
+            // one whose names cannot be edited.
+            if (how == TypedShown && (Scalar(QLatin1String(c.Rows)).toInt() == 0 || !c.Name(w)->isEnabled())) {
+                CloseChildren();
+                continue;
+            }
+            if (how != TypedShown) {
+                Key(w, Qt::Key_N, Qt::ControlModifier);
+                ExpectShown("a new card");
+            }
+            if (typed)
+                Type(c.Name(w), QStringLiteral("اسم جديد"));
+            Answer = [](const QString &, TMsgBoxButtons B) { return B.contains(msbNo) ? msbNo : msbOk; };
+            CloseChildren();
+            Answer = nullptr;
+            if (typed)
+                ExpectShown("the typed card closed", {QStringLiteral("SaveMsg")});
+            else
+                ExpectShown("the untouched card closed");
+            EXPECT_TRUE(w.isNull() || !w->isVisible()) << "the window stayed open";
+            EXPECT_EQ(Scalar(QLatin1String(c.Rows)), rows) << "a record was stored";
+        }
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Languages, BackOfficeTrapsTest, ::testing::Values(loLatin, loArabic),

@@ -13,6 +13,8 @@
 
 #include "DemoDayTest.h"
 #include "reports/sales/FrmRepVat.h"
+#include "stores/ItemUnits.h"
+#include "stores/StoreItem.h"
 #include "trade/Customer.h"
 #include "trade/forms/SaleMasterForms.h"
 #include "trade/forms/SaleMoneyPanel.h"
@@ -111,6 +113,31 @@ protected:
                                      "ROUND(dd.UnitQty, 0), ROUND(dd.Discount, 2), ROUND(dd.ItemCuts, 2), ROUND(dd.VatValue, 2))) "
                                      "FROM doc_det dd WHERE dd.DocId=s.DocId)) FROM docs_sales s WHERE s.DocId=%1")
                           .arg(DocId));
+    }
+    // A service (no stock) at Price with VAT at 15 % (costing 30.00), saved by the item's own saver; its id.
+    quint32 NewService(const QString &Code, const QString &NameA, const QString &NameL, const char *Price)
+    {
+        auto item = TStoreItem::Make<TStoreItem>();
+        item->New();
+        item->SetItemNature(inService);
+        item->SetCode(Code);
+        item->SetNameA(NameA);
+        item->SetNameL(NameL);
+        item->SetVat(Money::fromString(QStringLiteral("15")));
+        TStoreItemUnit *u = item->Units()->Items(0);
+        u->SetUnitId(1);
+        u->SetPPrice(Money::fromString(QStringLiteral("30")));
+        u->SetPrices(0, Money::fromString(QLatin1String(Price)));
+        const bool saved = item->Save();
+        EXPECT_TRUE(saved && item->ItemId() > 0) << item->ErrCode << " " << item->GetErrorMsg().toStdString();
+        return saved ? item->ItemId() : 0;
+    }
+    // What the ledger's account named Name (in Latin) holds as posted (credit positive).
+    QString Ledger(const char *Name)
+    {
+        return Scalar(QStringLiteral("SELECT ROUND(SUM(e.ValueL), 2) FROM acc_entry_det e JOIN acc_dalil a ON "
+                                     "a.AccountId=e.AccountId WHERE a.AccountNameL='%1'")
+                          .arg(QLatin1String(Name)));
     }
     QString ManOf(qint64 DocId) { return Scalar(QStringLiteral("SELECT ManId FROM docs_sales WHERE DocId=%1").arg(DocId)); }
     // What Al Nakheel owes as the program works out his balance (his customer's balance).
@@ -241,6 +268,97 @@ TEST_P(ReturnsFromInvoicesTest, AReturnFromItsInvoiceTakesBackItsShareOfEveryDed
               QStringLiteral("2"));
 }
 
+// A service sold beside goods comes back from the return window as the goods do. The invoice:
+// five dates at 57.50 with VAT less 10 % (250.00, 25.00 off, VAT 33.75) and two deliveries at
+// 46.00 with VAT (80.00, VAT 12.00): net 305.00, VAT 45.75, due 350.75. The first return takes
+// two dates (100.00 less 10.00, VAT 13.50) and one delivery (40.00, VAT 6.00): 149.50. The
+// second comes with what is left of each, three dates and one delivery; two deliveries asked
+// for are refused with the one that is left: 135.00 + 20.25 + 40.00 + 6.00 = 201.25. Together
+// they are the invoice; the deliveries move no stock, the dates do; the ledger's sales and
+// sales returns are the same to the cent.
+TEST_P(ReturnsFromInvoicesTest, AServiceLineComesBackFromItsInvoiceAsItsGoodsDo)
+{
+    ASSERT_NO_FATAL_FAILURE(BuyFromAlWaha({{"1002", "10"}}));
+    const qint64 purchase = LastDoc(401);
+    const quint32 delivery = NewService(QStringLiteral("2001"), QStringLiteral("توصيل"), QStringLiteral("Delivery"), "46");
+    ASSERT_GT(delivery, 0u);
+    SaveOptions({{QStringLiteral("SalesVatInPrice"), QStringLiteral("1")}});
+    const qint64 invoice = SaveInvoice(0, {{"1002", "5", "57.5", "10%"}, {"2001", "2", "46", nullptr}});
+    ASSERT_GT(invoice, 0);
+    ASSERT_EQ(Stored(invoice), QStringLiteral("25.00|0.00|45.75|350.75|5/25.00/0.00/33.75,2/0.00/0.00/12.00"));
+    ASSERT_EQ(CustomerOwes(), QStringLiteral("350.75"));
+    // What the return window shows of its two lines' quantities, and types into them.
+    const auto qtys = [](TSale_DocFormBaseReturn *R) {
+        QStringList q;
+        for (int i = 0; i < R->SaleDoc()->Items()->Count(); ++i)
+            q << R->SaleDoc()->Items()->Items(i)->UnitQty().toString();
+        return q.join(QLatin1Char('|'));
+    };
+    const auto typeQty = [](TSale_DocFormBaseReturn *R, int Row, const QString &Qty) {
+        Cell(R->GridItems, R->GridManager()->FieldIndexToGridCol(sgfQty), Row, Qty);
+    };
+    // The return as the window shows its totals, saved with Ctrl+S and stored so; what the
+    // customer owes after it.
+    const auto saveReturn = [this](TSale_DocFormBaseReturn *R, const char *Totals, const char *Rows, const char *Owes) {
+        EXPECT_EQ(ShownTotals(R), QLatin1String(Totals));
+        Key(R, Qt::Key_S, Qt::ControlModifier);
+        const qint64 ret = R->SaleDoc()->DocId();
+        ASSERT_NO_FATAL_FAILURE(ExpectSaved("the return saved", ret));
+        EXPECT_EQ(Stored(ret), QLatin1String(Rows));
+        EXPECT_EQ(CustomerOwes(), QLatin1String(Owes));
+        CloseChildren();
+    };
+
+    TSale_DocFormBaseReturn *r = ReturnOf(invoice);
+    ASSERT_NE(r, nullptr);
+    ASSERT_EQ(qtys(r), QStringLiteral("5|2")) << "both lines are offered whole";
+    typeQty(r, 1, QStringLiteral("2"));
+    typeQty(r, 2, QStringLiteral("1"));
+    ExpectShown("two dates and one delivery");
+    ASSERT_NO_FATAL_FAILURE(saveReturn(r, "140.00|10.00|7.14|0.00|19.50|149.50",
+                                       "10.00|0.00|19.50|149.50|2/10.00/0.00/13.50,1/0.00/0.00/6.00", "201.25"));
+
+    // What is left of each line; more deliveries than are left are refused, saying how many.
+    r = ReturnOf(invoice);
+    ASSERT_NE(r, nullptr);
+    EXPECT_EQ(qtys(r), QStringLiteral("3|1"));
+    typeQty(r, 2, QStringLiteral("2"));
+    ASSERT_EQ(Shown.size(), 1) << Shown.join(QLatin1Char('|')).toStdString();
+    EXPECT_EQ(Shown.first(), MsgText(QStringLiteral("NotifyNoItemSorceQty")).replace(QStringLiteral("%s"), QStringLiteral("1")));
+    Shown.clear();
+    Key(r, Qt::Key_Return);
+    ExpectShown("the one delivery left");
+    EXPECT_EQ(qtys(r), QStringLiteral("3|1"));
+    ASSERT_NO_FATAL_FAILURE(saveReturn(r, "190.00|15.00|7.89|0.00|26.25|201.25",
+                                       "15.00|0.00|26.25|201.25|3/15.00/0.00/20.25,1/0.00/0.00/6.00", "0.00"));
+
+    // Nothing is left of either line; closed unsaved.
+    r = ReturnOf(invoice);
+    ASSERT_NE(r, nullptr);
+    EXPECT_EQ(qtys(r), QStringLiteral("0|0"));
+    Answer = [](const QString &, TMsgBoxButtons B) { return B.contains(msbNo) ? msbNo : msbOk; };
+    CloseChildren();
+    Answer = nullptr;
+    ExpectShown("the third return closed", {QStringLiteral("SaveMsg")});
+
+    // The deliveries moved no stock; the dates came back to the store.
+    EXPECT_EQ(Scalar(QStringLiteral("SELECT CONCAT_WS('|', COUNT(*), SUM(Effect<>0)) FROM doc_det WHERE ItemId=%1").arg(delivery)),
+              QStringLiteral("3|0"));
+    EXPECT_EQ(Scalar(QStringLiteral("SELECT COUNT(*) FROM stor_store_items WHERE ItemId=%1 AND Qty<>0").arg(delivery)),
+              QStringLiteral("0"));
+    EXPECT_EQ(Scalar(QStringLiteral("SELECT ROUND(SUM((UnitQty+BonusQty)*UnitFactor*Effect), 0) FROM doc_det dd JOIN "
+                                    "stor_items si ON si.ItemId=dd.ItemId WHERE si.ItemCode='1002'")),
+              QStringLiteral("10"));
+
+    const QString purchaseVat = Scalar(QStringLiteral("SELECT ROUND(VatValue, 2) FROM docs_sales WHERE DocId=%1").arg(purchase));
+    SaveOptions({{QStringLiteral("SalesVatInPrice"), QStringLiteral("0")}});
+    ApproveTheDay(false, {"MnuSalesRevew", "MnuPurchasesRevew"});
+    PostEverything();
+    EXPECT_EQ(Ledger("Sales"), QStringLiteral("305.00"));
+    EXPECT_EQ(Ledger("Sales returns"), QStringLiteral("-305.00"));
+    EXPECT_EQ(Ledger("Value added tax"), Scalar(QStringLiteral("SELECT ROUND(0 - %1, 2)").arg(purchaseVat)));
+}
+
 // Two lines of water at 2.10 with VAT are 1.83 + 0.27 each: the invoice's net is 3.66 (its
 // lines' unrounded nets, 1.82609 each, add up to 3.65). Three of 74.00 with VAT are 193.04
 // before VAT, less 10 % (19.30): 173.74, VAT 26.06, 199.80. They come back one at a time
@@ -299,17 +417,11 @@ TEST_P(ReturnsFromInvoicesTest, TheVatReportsStateTheDocumentsOwnFigures)
 
     ApproveTheDay(false, {"MnuSalesRevew", "MnuPurchasesRevew"});
     PostEverything();
-    // What the ledger's account holds (credit positive).
-    const auto ledger = [this](const char *Name) {
-        return Scalar(QStringLiteral("SELECT ROUND(SUM(e.ValueL), 2) FROM acc_entry_det e JOIN acc_dalil a ON "
-                                     "a.AccountId=e.AccountId WHERE a.AccountNameL='%1'")
-                          .arg(QLatin1String(Name)));
-    };
-    EXPECT_EQ(ledger("Sales"), QStringLiteral("177.40"));
-    EXPECT_EQ(ledger("Sales returns"), QStringLiteral("-173.74"));
-    EXPECT_EQ(ledger("Purchases"), QStringLiteral("-") + purchaseNet);
+    EXPECT_EQ(Ledger("Sales"), QStringLiteral("177.40"));
+    EXPECT_EQ(Ledger("Sales returns"), QStringLiteral("-173.74"));
+    EXPECT_EQ(Ledger("Purchases"), QStringLiteral("-") + purchaseNet);
     // The sales' VAT less the purchase's: what the VAT totals owe.
-    EXPECT_EQ(ledger("Value added tax"), Scalar(QStringLiteral("SELECT ROUND(0.54 - %1, 2)").arg(purchaseVat)));
+    EXPECT_EQ(Ledger("Value added tax"), Scalar(QStringLiteral("SELECT ROUND(0.54 - %1, 2)").arg(purchaseVat)));
 
     auto *totals = dynamic_cast<TPurch_FrmRepTotalVAT *>(ClickMenu(QStringLiteral("MnuRepTotalVat")));
     ASSERT_NE(totals, nullptr);

@@ -12,6 +12,7 @@
 #include <thread>
 
 #include "StoreDocsTestDb.h"
+#include "appcore/mainwin/NeighbourServices.h"
 #include "foundation/DbObject.h"
 #include "foundation/db/TransactionGuard.h"
 #include "stores/StockRebuilder.h"
@@ -191,6 +192,55 @@ TEST_F(StockCostingTest, WhatWentOutBeyondTheLayersStaysInTheDetailStock)
         ASSERT_TRUE(RebuildItemStock(*Db, a, 1, true));
         EXPECT_EQ(Scalar(sums), QStringLiteral("2|2"));
     }
+}
+
+// A company of an older version kept no row for what went out beyond the layers. Its first
+// start rebuilds the items whose rows differ from their lines, those alone, and leaves the
+// rows a rebuild makes; the next start changes nothing, also without the step's mark.
+TEST_F(StockCostingTest, TheStartBringsAnOlderCompanysDetailRowsToARebuildsOnce)
+{
+    const int later = Module(TypeReceipt)->Doc()->Data()->DocDate() + 400;
+    const auto expiry = [later](TStoreDetItem *l, size_t) { l->SetExpireDate(later); };
+    std::vector<quint32> items;
+    int n = 0;
+    for (const int method : {int(iwFifo), int(iwLifo), int(iwExpire), int(iwFifo)}) {
+        const quint32 a = Item(QStringLiteral("U%1").arg(++n));
+        Method(a, method);
+        items.push_back(a);
+        ASSERT_GT(SaveDated(TypeReceipt, 0, {{a, 10, 5}}, expiry), 0);
+        // The last item never went below what it took in: its rows were right already.
+        ASSERT_GT(SaveDated(n == 4 ? TypeIssue : TypeIssueNeg, 1, {{a, n == 4 ? 4.0 : 13.0, 0}}, expiry), 0);
+    }
+    const QString rows = QStringLiteral("SELECT GROUP_CONCAT(CONCAT_WS(':', StoreMethod, StoreId, ItemId, DetId, "
+                                        "CAST(Qty AS DOUBLE), Expire, BatchNo) ORDER BY ItemId, DetId) FROM "
+                                        "stor_store_items_det");
+    const QString costs = QStringLiteral("SELECT CONCAT((SELECT GROUP_CONCAT(DetId, ':', UnitCost, ':', IsDirty ORDER BY "
+                                         "DetId) FROM doc_det), '|', (SELECT GROUP_CONCAT(ItemId, ':', Stock, ':', PPrice "
+                                         "ORDER BY ItemId) FROM stor_store_items))");
+    const QString built = Scalar(rows), costed = Scalar(costs);
+    // The older version's rows: the negative ones were never written.
+    ASSERT_EQ(Exec(QStringLiteral("DELETE FROM stor_store_items_det WHERE Qty < 0")), 3);
+
+    bool finished = false;
+    ASSERT_TRUE(UpgradeSteps::Run(QStringLiteral("TStoreModule.UpgradeStockDetails"), &finished));
+    EXPECT_TRUE(finished);
+    EXPECT_EQ(Scalar(rows), built);
+    EXPECT_EQ(Scalar(costs), costed);
+    for (const quint32 a : items)
+        ASSERT_TRUE(RebuildItemStock(*Db, a, 1, false));
+    EXPECT_EQ(Scalar(rows), built) << "what a rebuild makes";
+
+    // Which items the step rebuilds: the three without their negative row, not the fourth.
+    ASSERT_GE(Exec(QStringLiteral("DELETE FROM admn_settings WHERE SettingName='StockDetailsByBatch'")), 1);
+    ASSERT_EQ(Exec(QStringLiteral("DELETE FROM stor_store_items_det WHERE Qty < 0")), 3);
+    EXPECT_EQ(UpgradeStockDetails(*Db), 3);
+    EXPECT_EQ(Scalar(rows), built);
+    // The next start reads its mark; without the mark it finds nothing that differs.
+    EXPECT_EQ(UpgradeStockDetails(*Db), 0);
+    ASSERT_GE(Exec(QStringLiteral("DELETE FROM admn_settings WHERE SettingName='StockDetailsByBatch'")), 1);
+    EXPECT_EQ(UpgradeStockDetails(*Db), 0);
+    EXPECT_EQ(Scalar(rows), built);
+    EXPECT_EQ(Scalar(costs), costed);
 }
 
 TEST_F(StockCostingTest, AChangedReceiptPriceCostsTheIssueAgainAndSalesLinesOnlyWhenAsked)

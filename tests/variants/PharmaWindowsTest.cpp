@@ -10,6 +10,7 @@
 #include <QLabel>
 #include <QCheckBox>
 #include <QMenu>
+#include <QPlainTextEdit>
 #include <QPointer>
 #include <QPushButton>
 #include <QTemporaryDir>
@@ -32,7 +33,11 @@
 #include "stores/docs/StoreDetItem.h"
 #include "stores/docs/InventoryDoc.h"
 #include "stores/forms/AssemblyForms.h"
+#include "stores/forms/ImportErrorsWindow.h"
+#include "stores/forms/ImportInvCSV.h"
 #include "stores/forms/InventoryForms.h"
+#include "appcore/mainwin/NeighbourServices.h"
+#include "stores/StockRebuilder.h"
 #include "stores/forms/StoreDocForms.h"
 #include "support/TestEnv.h"
 #include "trade/Customer.h"
@@ -1314,6 +1319,142 @@ TEST_F(PharmaWindowsTest, ACountOfAMedicineIsSettledBatchByBatch)
     EXPECT_EQ(Count(QStringLiteral("docs"), QStringLiteral("DocTypeId=%1").arg(DocTypeInventoryOut)), 1);
     EXPECT_TRUE(Shown.join(QLatin1Char('|')).contains(QStringLiteral("The count has already been adjusted")))
         << Shown.join(QLatin1Char('|')).toStdString();
+}
+
+// A pharmacy's count read from a file with its batch and expiry columns: each batch goes on
+// its own line (rows of one batch add up), a batch the store never had takes the file's
+// expiry, an item that is no medicine comes in as before, and a medicine's row without a
+// batch is refused, naming its row. The batches the file left out come in at what they
+// hold, when asked for. The sheet is then saved with those batches.
+TEST_F(PharmaWindowsTest, ACountImportedFromAFileKeepsItsBatches)
+{
+    const quint32 med = Medicine(QStringLiteral("M5"));
+    const quint32 plain = Item(QStringLiteral("P5")), left = Medicine(QStringLiteral("M6"));
+    const int today = TodayDayNumber();
+    const int e1 = today + 200, e2 = today + 300, e3 = int(EncodeDate(2028, 12, 31));
+    ASSERT_GT(Buy(med, QStringLiteral("B1"), e1, 10), 0);
+    ASSERT_GT(Buy(med, QStringLiteral("B2"), e2, 10), 0);
+    ASSERT_GT(Buy(med, QStringLiteral("B4"), e2, 7), 0);
+    ASSERT_GT(Buy(left, QStringLiteral("L1"), e1, 5), 0);
+    Helper->SetSelectedStore(1);
+    auto *f = Open<TStore_FrmDocFormInventoryNew>();
+    f->DoCtrlKey('S');
+    ASSERT_GT(f->Doc()->DocId(), 0) << Shown.join(QLatin1Char('|')).toStdString();
+    TStore_FrmDocSubInventory *s = f->SubForm();
+    ASSERT_NE(s, nullptr);
+
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("count.csv"));
+    {
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write("code;qty;batch;expiry\nM5;4;B1;\nM5;3;B2;\nM5;2;B1;\nM5;1;B3;31/12/2028\nM5;5;;\nP5;6;;\n");
+    }
+    RegisterImportInvCSV();
+    ScopedHook<TItemsImportDlgFunc> window(StoreHooks::DoItemsImportDlg2, ShowItemsImportDlg);
+    ScopedHook<std::function<void(const QStringList &)>> list(StoreHooks::ShowImportErrors,
+                                                               [](const QStringList &Errors) { ShowImportErrorsWindow(Errors); });
+    QString errors;
+    guitest::onNextModal([&](QWidget *w) {
+        auto *imp = qobject_cast<TStore_FrmImportInvCSV *>(w);
+        ASSERT_NE(imp, nullptr) << w->metaObject()->className();
+        imp->EdtRowStart->setText(QStringLiteral("2"));
+        imp->EdtColBatch->setText(QStringLiteral("3"));
+        imp->edtColExpire->setText(QStringLiteral("4"));
+        imp->CmbDateFmt->setCurrentText(QStringLiteral("dd/mm/yyyy"));
+        imp->ChkAddMoreItems->setChecked(true);
+        imp->FOpenFileDialog = [path](QWidget *, const QString &) { return path; };
+        imp->BtnOpenFile->click();
+        guitest::onNextModal([&](QWidget *shown) {
+            if (auto *memo = shown->findChild<QPlainTextEdit *>(QStringLiteral("Memo1")))
+                errors = memo->toPlainText();
+            shown->close();
+        });
+        imp->BtnImport->click();
+    });
+    s->DoCtrlKey('I');
+    QCoreApplication::processEvents();
+    EXPECT_EQ(errors.trimmed(),
+              QStringLiteral("Error at line 0005 : The medicine M5 has no batch number: a medicine is counted batch by "
+                             "batch; give the file's batch column in the import window's \"Batch number column\", or "
+                             "fill in the batch in the file."));
+    auto *sheet = dynamic_cast<TStoreDoc *>(s->Doc());
+    ASSERT_NE(sheet, nullptr);
+    ASSERT_EQ(sheet->Items()->Count(), 6) << "a line per batch, and the item that is no medicine";
+
+    Shown.clear();
+    s->DoCtrlKey('S');
+    const qint64 saved = s->Doc()->DocId();
+    ASSERT_GT(saved, 0) << Shown.join(QLatin1Char('|')).toStdString();
+    EXPECT_EQ(Scalar(QStringLiteral("SELECT GROUP_CONCAT(ItemId, ':', BatchNo, ':', CAST(UnitQty AS DOUBLE), ':', Expire "
+                                    "ORDER BY ItemId, BatchNo) FROM doc_det WHERE DocId=%1")
+                         .arg(saved)),
+              QStringLiteral("%1:B1:6:%2,%1:B2:3:%3,%1:B3:1:%4,%1:B4:7:%3,%5::6:0,%6:L1:5:%2")
+                  .arg(med)
+                  .arg(e1)
+                  .arg(e2)
+                  .arg(e3)
+                  .arg(plain)
+                  .arg(left));
+}
+
+// A pharmacy of an older version kept a medicine's layers by expiry date alone: a sale of B0
+// came out of B1, bought first with the same expiry. The first start rebuilds that medicine,
+// and not the one whose rows were right; its batches hold what was sold of each, as a
+// rebuild leaves them, and the next start changes nothing.
+TEST_F(PharmaWindowsTest, AStartGivesAnOlderPharmacysBatchesWhatTheyHold)
+{
+    const quint32 med = Medicine(QStringLiteral("MG")), other = Medicine(QStringLiteral("MH"));
+    const int e = TodayDayNumber() + 200;
+    const qint64 b1 = Buy(med, QStringLiteral("B1"), e, 10), b0 = Buy(med, QStringLiteral("B0"), e, 10);
+    ASSERT_GT(b1 * b0, 0);
+    ASSERT_GT(Buy(other, QStringLiteral("B7"), e, 8), 0);
+    for (const auto &[code, qty, batch] : {std::tuple{"MG", "5", "B0"}, std::tuple{"MH", "3", "B7"}}) {
+        auto *f = SellInWindow(QLatin1String(code), QLatin1String(qty), QLatin1String(batch));
+        Shown.clear();
+        f->DoCtrlKey('S');
+        ASSERT_GT(f->SaleDoc()->DocId(), 0) << Shown.join(QLatin1Char('|')).toStdString();
+        f->close();
+    }
+    const QString rows = QStringLiteral("SELECT GROUP_CONCAT(CONCAT_WS(':', StoreMethod, StoreId, ItemId, DetId, "
+                                        "CAST(Qty AS DOUBLE), Expire, BatchNo) ORDER BY ItemId, DetId) FROM "
+                                        "stor_store_items_det");
+    const QString built = Scalar(rows);
+    EXPECT_EQ(Batches(med), QStringLiteral("B0:5,B1:10"));
+    // The rows the older version left: the sale took from the first layer of the expiry date.
+    const QString line = QStringLiteral("SELECT DetId FROM doc_det WHERE DocId=%1");
+    const auto older = [&] {
+        ASSERT_GE(Exec(QStringLiteral("DELETE FROM stor_store_items_det WHERE ItemId=%1").arg(med)), 1);
+        ASSERT_EQ(Exec(QStringLiteral("INSERT INTO stor_store_items_det (StoreMethod, StoreId, ItemId, DetId, Qty, "
+                                      "Expire, BatchNo) VALUES (4, 1, %1, %2, 5, %3, 'B1'), (4, 1, %1, %4, 10, %3, 'B0')")
+                           .arg(med)
+                           .arg(Scalar(line.arg(b1)))
+                           .arg(e)
+                           .arg(Scalar(line.arg(b0)))),
+                  2);
+        ASSERT_EQ(Batches(med), QStringLiteral("B0:10,B1:5"));
+    };
+    ASSERT_NO_FATAL_FAILURE(older());
+
+    bool finished = false;
+    ASSERT_TRUE(UpgradeSteps::Run(QStringLiteral("TStoreModule.UpgradeStockDetails"), &finished));
+    EXPECT_TRUE(finished);
+    EXPECT_EQ(Batches(med), QStringLiteral("B0:5,B1:10"));
+    EXPECT_EQ(StockAndBatches(med), QStringLiteral("15|15"));
+    EXPECT_EQ(Scalar(rows), built);
+    TDbObject db(Engine.get());
+    ASSERT_TRUE(RebuildItemStock(db, med, 1, false));
+    EXPECT_EQ(Scalar(rows), built) << "what a rebuild makes";
+    // The medicine whose rows were right is not rebuilt.
+    ASSERT_NO_FATAL_FAILURE(older());
+    ASSERT_GE(Exec(QStringLiteral("DELETE FROM admn_settings WHERE SettingName='StockDetailsByBatch'")), 1);
+    EXPECT_EQ(UpgradeStockDetails(db), 1);
+    EXPECT_EQ(Scalar(rows), built);
+
+    // The next start: nothing changes.
+    ASSERT_TRUE(UpgradeSteps::Run(QStringLiteral("TStoreModule.UpgradeStockDetails"), &finished));
+    EXPECT_TRUE(finished);
+    EXPECT_EQ(Scalar(rows), built);
 }
 
 // Two workstations settle the same count's shortage at the same moment: the first holds its

@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QCloseEvent>
+#include <QShowEvent>
 #include <QHBoxLayout>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -331,6 +332,13 @@ bool TFrmSingleTable::DoNew()
     if (FWorkTable) {
         BeforeNewRecNo = FWorkTable->RecordNo();
         ok = FWorkTable->Append();
+    }
+    if (ok) {
+        NewRecordDefaults();
+        FWorkTable->KeepNewRowAsStarted();
+        // What the user types into the new record from here on is a change to ask about on
+        // leaving, also in a window that has not moved to a record yet.
+        FirstMove = false;
     }
     ShowDbError(ok);
     if (ok)
@@ -937,6 +945,16 @@ void TFrmSingleTable::BeforeLeaveControl(QWidget *Control, bool &Cancel)
         FKeyControl->selectAll();
         FOurCode = FKeyControl->text();
     }
+}
+
+void TFrmSingleTable::showEvent(QShowEvent *e)
+{
+    // Shown, the window has its record in place: from now on what the user types into it is
+    // a change to ask about on leaving, whether the window opened by moving to its record or
+    // by putting the table's row into its controls. An empty list has no record to change.
+    if (FWorkTable && (FWorkTable->GetRowCount() > 0 || IsNewRecord()))
+        FirstMove = false;
+    TBaseForm::showEvent(e);
 }
 
 void TFrmSingleTable::closeEvent(QCloseEvent *e)

@@ -69,7 +69,13 @@ public:
     // Enables the Find and Print buttons by what the window can do.
     void UpdateToolButtons();
     virtual bool DoAskNew();
+    // A new record, started as the window starts one (NewRecordDefaults): what it starts with
+    // is no change of the user's, so a record left untouched is closed or left without a
+    // question.
     virtual bool DoNew();
+    // What the window gives a new record beyond the table's defaults (its choices shown, its
+    // next code), before the record counts as started.
+    virtual void NewRecordDefaults() {}
     virtual void DoNotifySaved();
     virtual bool DoActualSave();
     virtual bool DoSave();
@@ -174,6 +180,7 @@ public:
 
 protected:
     void closeEvent(QCloseEvent *e) override;
+    void showEvent(QShowEvent *e) override;
     void FormCreate() override;
     void ReadCaptions();
     virtual void TableError(int ErrNo, const QString &ErrMsg, bool &Cancel);

@@ -133,9 +133,19 @@ void TAbstractQuery::GetDefValuesList()
         if (!cols->MoveTo(r))
             break;
         const QString name = VariantToText(cols->GetFieldValue(0));
+        QVariant def = cols->GetFieldValue(4);
+        // The server shows the default of a text or blob column as an SQL literal ('' for
+        // the empty text); a new row starts with the value itself.
+        const QString type = VariantToText(cols->GetFieldValue(1));
+        if (def.isValid() && (type.contains(QLatin1String("text"), Qt::CaseInsensitive)
+                              || type.contains(QLatin1String("blob"), Qt::CaseInsensitive))) {
+            const QString text = VariantToText(def);
+            if (text.size() >= 2 && text.startsWith(QLatin1Char('\'')) && text.endsWith(QLatin1Char('\'')))
+                def = text.mid(1, text.size() - 2).replace(QLatin1String("''"), QLatin1String("'"));
+        }
         for (int i = 0; i < FFieldCount; ++i)
             if (FieldInfoArray[size_t(i)].fName.compare(name, Qt::CaseInsensitive) == 0)
-                FDefaultsList[size_t(i)] = cols->GetFieldValue(4);
+                FDefaultsList[size_t(i)] = def;
     }
 }
 
@@ -695,6 +705,15 @@ void TAbstractTable::SetNewRowValue(int FieldIndex, const QVariant &Value)
     CurrentRow[size_t(FieldIndex)] = Value;
     UpdatedRow[size_t(FieldIndex)] = Value;
     Changes[size_t(FieldIndex)] = false;
+}
+
+void TAbstractTable::KeepNewRowAsStarted()
+{
+    if (FTableState != tsAddNew)
+        return;
+    NotifyDataSources(dsOnUpdate, FRecordNo);
+    CurrentRow = UpdatedRow;
+    ClearChanges();
 }
 
 void TAbstractTable::ReportError(bool Raise)

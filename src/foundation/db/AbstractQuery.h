@@ -197,6 +197,9 @@ public:
     // A value the appended row starts with, as a default would: shown, inserted with the
     // row, and no change of its own (the row is not modified by it).
     void SetNewRowValue(int FieldIndex, const QVariant &Value);
+    // The appended row as it is now, its controls read in, is what it starts with: the
+    // values it was given so far are no change of its own (SetNewRowValue for all of them).
+    void KeepNewRowAsStarted();
     bool DoAppend();
     bool Update();
     bool Delete();

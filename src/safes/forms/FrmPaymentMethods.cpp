@@ -148,14 +148,12 @@ void TSale_FrmPaymentMethods::edtUsageChange()
     ChkUseBanks->setChecked(usage & puBanks);
 }
 
-bool TSale_FrmPaymentMethods::DoNew()
+void TSale_FrmPaymentMethods::NewRecordDefaults()
 {
-    if (!TFrmSingleTable::DoNew())
-        return false;
+    TFrmSingleTable::NewRecordDefaults();
     // A new method is a card method of sales and purchases until the user says otherwise.
     edtMainType->setText(QString::number(pmtCards));
     edtUsage->setText(QString::number(puSales));
-    return true;
 }
 
 bool TSale_FrmPaymentMethods::DoSave()

@@ -16,7 +16,7 @@ class TSale_FrmPaymentMethods : public TFrmSingleTable
 public:
     explicit TSale_FrmPaymentMethods(QWidget *AOwner = nullptr);
     void DoMyInitialize(quint32 &AModuleId, quint32 &AFormId, TLangOption &ADesignLang) override;
-    bool DoNew() override;
+    void NewRecordDefaults() override;
     bool DoSave() override;
     bool DoDelete() override;
     int GetRepFldsCount() override { return 3; }

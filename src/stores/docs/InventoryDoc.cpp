@@ -829,17 +829,38 @@ std::unique_ptr<TDoc> TInventoryAdjustModule::GetDocClass(qint16 DocType)
     return TDoc::Make<TInventoryAdjustDoc>(this, DocType);
 }
 
+namespace {
+
+// A pharmacy counts a medicine batch by batch: each batch on a line of its own.
+bool countedByBatch(const TStoreDetItem *Line)
+{
+    return Line && Line->IsMedicine() && TStoreDoc::IsPharma();
+}
+
+// The line of the item's batch, other than Except; none when the sheet has none.
+TStoreDetItem *lineOfBatch(TStoreDocDetails *Lines, quint32 ItemId, const QString &Batch, const TStoreDetItem *Except)
+{
+    for (int i = 0; i < Lines->Count(); ++i)
+        if (TStoreDetItem *l = Lines->Items(i); l != Except && l->ItemIdValue() == ItemId && l->BatchNo() == Batch)
+            return l;
+    return nullptr;
+}
+
+} // namespace
+
 void TInventoryModule::AddItemsNotInInventory(TStoreDocDetails *Lines)
 {
     if (!Lines)
         return;
     TStoreDoc *doc = Lines->StoreDoc();
     const int store = doc ? doc->DocStoreId() : FWorkStoreId;
+    // A pharmacy counts its medicines by batch: they come in batch by batch below.
+    const bool byBatch = TStoreDoc::IsPharma();
     TDbObject db(DbEngine());
     std::unique_ptr<TAbstractRecordSet> rs = db.CreateRecordSet(
         QStringLiteral("SELECT si.ItemCode, ssi.Stock - ssi.Blocked FROM stor_items AS si INNER JOIN stor_store_items AS "
-                       "ssi ON si.ItemId=ssi.ItemId WHERE (StoreId=%1) AND ((ssi.Stock-ssi.Blocked)>0) ORDER BY ItemCode")
-            .arg(store));
+                       "ssi ON si.ItemId=ssi.ItemId WHERE (StoreId=%1) AND ((ssi.Stock-ssi.Blocked)>0)%2 ORDER BY ItemCode")
+            .arg(QString::number(store), byBatch ? QStringLiteral(" AND (si.Nature<>%1)").arg(int(inMedicine)) : QString()));
     if (!rs)
         return;
     for (qint64 r = 0; r < rs->RowCount() && rs->MoveTo(r); ++r) {
@@ -852,6 +873,26 @@ void TInventoryModule::AddItemsNotInInventory(TStoreDocDetails *Lines)
             continue;
         const double available = cellText(rs.get(), 1).toDouble();
         line->SetUnitQty(Money::fromDouble(available / std::max(1, line->UnitFactor())));
+        line->SetActualQty(Money());
+    }
+    if (!byBatch)
+        return;
+    rs = db.CreateRecordSet(QStringLiteral("SELECT si.ItemCode, d.ItemId, d.BatchNo, d.Expire, SUM(d.Qty) FROM "
+                                           "stor_store_items_det AS d INNER JOIN stor_items AS si ON si.ItemId=d.ItemId "
+                                           "WHERE (d.StoreId=%1) AND (si.Nature=%2) GROUP BY d.ItemId, d.BatchNo, d.Expire "
+                                           "HAVING SUM(d.Qty)>0 ORDER BY si.ItemCode, d.BatchNo")
+                                .arg(QString::number(store), QString::number(int(inMedicine))));
+    for (qint64 r = 0; rs && r < rs->RowCount() && rs->MoveTo(r); ++r) {
+        const QString batch = cellText(rs.get(), 2);
+        // Batches already on the document keep what was counted for them.
+        if (lineOfBatch(Lines, TBiRecord::CellId(rs.get(), 1), batch, nullptr))
+            continue;
+        TStoreDetItem *line = Lines->Add(cellText(rs.get(), 0));
+        if (!line)
+            continue;
+        line->SetBatchNo(batch);
+        line->SetExpireDate(cellText(rs.get(), 3).toInt());
+        line->SetUnitQty(Money::fromDouble(cellText(rs.get(), 4).toDouble() / std::max(1, line->UnitFactor())));
         line->SetActualQty(Money());
     }
 }
@@ -1287,17 +1328,51 @@ bool TStoreDetItemInventory::ValidateQty(Money &AllQty, Money Qty)
 
 // ---------------------------------------------------------------- the import
 
+
 void TStoreInventoryDetImport::Callback(TImportFieldsData &Row, bool &Continue)
 {
     ++FLine;
     Continue = true;
     TStoreDetItem *line = FItems ? FItems->GetItemByCode(Row.Code) : nullptr;
-    const bool added = !line;
+    bool added = !line;
     if (!line && FItems)
         line = FItems->Add(Row.Code);
     if (!line) {
         LogError(1, Row.Code);
         return;
+    }
+    if (countedByBatch(line)) {
+        // A medicine's row counts one batch: without it the row says nothing of the shelf,
+        // and the line it would make could never be saved.
+        const QString batch = Row.BatchNo.trimmed();
+        if (batch.isEmpty()) {
+            if (added)
+                FItems->Remove(line);
+            LogError(3, Row.Code);
+            Continue = false;
+            return;
+        }
+        TStoreDetItem *held = lineOfBatch(FItems, line->ItemIdValue(), batch, added ? line : nullptr);
+        if (held) {
+            if (added)
+                FItems->Remove(line);
+            line = held;
+            added = false;
+        } else {
+            if (!added) {
+                line = FItems->Add(Row.Code);
+                if (!line) {
+                    LogError(1, Row.Code);
+                    return;
+                }
+                added = true;
+            }
+            line->SetBatchNo(batch);
+        }
+        // A batch the store never received comes in at the expiry the file gives; a held
+        // batch's line without one takes its batch's at the save.
+        if (Row.Expire > 0 && (added || line->ExpireDate() <= 0))
+            line->SetExpireDate(Row.Expire);
     }
     const Money qty = Money::fromDouble(double(Row.Qty));
     const Money oldActual = line->ActualQty();

@@ -248,7 +248,8 @@ public:
     // The number and date of the store's count still open ("" when none).
     QString OpenCountOf(int StoreId);
     // Adds every item with stock in the work store that no line has yet, with its stock as
-    // quantity and an actual quantity of 0.
+    // quantity and an actual quantity of 0; in a pharmacy a medicine's every batch held that
+    // no line has yet, with its expiry and what the batch holds.
     void AddItemsNotInInventory(TStoreDocDetails *Lines);
     // The schema step of the start-up ("TInventoryModule.UpgradeInventoryTable").
     static bool UpgradeInventoryTable(TDbObject *Db);
@@ -371,7 +372,9 @@ public:
     bool DoValidate() override;
 };
 
-// The line import of counts: every row adds its quantity to the item's line.
+// The line import of counts: every row adds its quantity to the item's line; in a pharmacy
+// a medicine's row to the line of its batch, and a medicine's row without a batch is
+// refused, naming its row.
 class TStoreInventoryDetImport : public TStoreItemsDetImport
 {
 public:

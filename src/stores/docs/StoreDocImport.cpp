@@ -1,5 +1,6 @@
 #include "stores/docs/StoreDocImport.h"
 
+#include "documents/Module.h"
 #include "foundation/Money.h"
 #include "stores/docs/StoreDoc.h"
 #include "stores/docs/StoreDocDetails.h"
@@ -60,6 +61,10 @@ void TStoreItemsDetImport::LogError(int Kind, const QString &Code, double Qty)
     case 2:
         FErrorList << QStringLiteral("Error at line %1 : Invalid quantity for item : %2 - (%3)")
                           .arg(line, Code, QString::number(Qty, 'f', 2));
+        break;
+    case 3:
+        // In the user's language: the count's rows of a medicine are refused for it alone.
+        FErrorList << TMyErrorList::GetMsgById(QStringLiteral("ImportLineNoBatch")).arg(line, Code);
         break;
     default:
         FErrorList << QString();

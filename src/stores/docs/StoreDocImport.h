@@ -7,8 +7,9 @@
 class TStoreDocDetails;
 
 // One row delivered by an import window: the item code or barcode, the quantity in the
-// line's unit, the price (-1 when the data gives none) and the expiry day number (-1 for
-// an empty cell, 0 for a date that does not decode). One record is reused for every row.
+// line's unit, the price (-1 when the data gives none), the expiry day number (-1 for an
+// empty cell, 0 for a date that does not decode) and the batch number (empty when the data
+// gives none). One record is reused for every row.
 class TImportFieldsData
 {
 public:
@@ -18,6 +19,7 @@ public:
     float Qty = 0;
     double Price = -1;
     int Expire = -1;
+    QString BatchNo;
 };
 
 // A medicine pack: its GTIN, serial number and batch number, cut to the lengths the
@@ -88,7 +90,8 @@ public:
     virtual bool DoExecute();
 
     // Appends one text with the row number: kind 0 a repeated item merged, 1 an unknown
-    // code, 2 a quantity that cannot be taken; any other kind an empty line.
+    // code, 2 a quantity that cannot be taken, 3 a medicine without its batch number; any
+    // other kind an empty line.
     void LogError(int Kind, const QString &Code, double Qty = 0);
 
 protected:

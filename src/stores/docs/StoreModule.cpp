@@ -1,5 +1,7 @@
 #include "stores/docs/StoreModule.h"
 
+#include "stores/StockRebuilder.h"
+
 #include <QRegularExpression>
 
 #include "appcore/AppBaseEngine.h"
@@ -722,6 +724,12 @@ void RegisterStoreDocs()
     // start, as a restore or a hand may take them away.
     UpgradeSteps::RegisterProcedures(QStringLiteral("TStoreModule.UpgradeDocDetVatSlice"),
                                      [] { return StoresDocsSchemaPart(QStringLiteral("06_stores_docs_costing")); });
+    // The detail stock rows a company of an older version kept, rebuilt where they differ
+    // from what the costing above writes; after the procedures' step.
+    UpgradeSteps::Register(QStringLiteral("TStoreModule.UpgradeStockDetails"), [] {
+        TDbObject db(StoresDbEngine());
+        return UpgradeStockDetails(db) >= 0;
+    });
     UpgradeSteps::Register(QStringLiteral("TStoreModule.UpgradeItemsGroups"), step(&TStoreModule::UpgradeItemsGroups));
     UpgradeSteps::Register(QStringLiteral("TStoreModule.UpgradeDocDetProps"), step(&TStoreModule::UpgradeDocDetProps));
     UpgradeSteps::Register(QStringLiteral("TStoreModule.UpgradeDocTypeOptions"),

@@ -20,6 +20,7 @@
 #include <QSerialPortInfo>
 #include <QStringDecoder>
 #include <QVBoxLayout>
+#include <algorithm>
 #include <cmath>
 #include <stdexcept>
 
@@ -389,6 +390,7 @@ TStore_FrmImportInvCSV::TStore_FrmImportInvCSV(QWidget *AOwner) : TBaseForm(AOwn
     EdtColQty = edit("EdtColQty", QStringLiteral("2"));
     EdtColPrice = edit("EdtColPrice", QStringLiteral("-1"));
     edtColExpire = edit("edtColExpire", QStringLiteral("-1"));
+    EdtColBatch = edit("EdtColBatch", QStringLiteral("-1"));
     EdtColSep = edit("EdtColSep", QStringLiteral(";"));
     CmbDateFmt = new QComboBox(this);
     named(CmbDateFmt, "CmbDateFmt");
@@ -406,10 +408,12 @@ TStore_FrmImportInvCSV::TStore_FrmImportInvCSV(QWidget *AOwner) : TBaseForm(AOwn
     cg->addWidget(EdtColPrice, 2, 1);
     cg->addWidget(label("LblColExpire", QStringLiteral("Expiry date column")), 3, 0);
     cg->addWidget(edtColExpire, 3, 1);
-    cg->addWidget(label("LblDateFmt", QStringLiteral("Date format")), 4, 0);
-    cg->addWidget(CmbDateFmt, 4, 1);
-    cg->addWidget(label("LblColSep", QStringLiteral("Column separator")), 5, 0);
-    cg->addWidget(EdtColSep, 5, 1);
+    cg->addWidget(label("LblColBatch", QStringLiteral("Batch number column")), 4, 0);
+    cg->addWidget(EdtColBatch, 4, 1);
+    cg->addWidget(label("LblDateFmt", QStringLiteral("Date format")), 5, 0);
+    cg->addWidget(CmbDateFmt, 5, 1);
+    cg->addWidget(label("LblColSep", QStringLiteral("Column separator")), 6, 0);
+    cg->addWidget(EdtColSep, 6, 1);
     top->addWidget(GrpColumns);
 
     GrpRows = new QGroupBox(QStringLiteral("Rows"), this);
@@ -547,6 +551,7 @@ bool TStore_FrmImportInvCSV::ReadSettings()
         FldQty = settingInt(EdtColQty);
         FldPrice = settingInt(EdtColPrice);
         FldExpire = settingInt(edtColExpire);
+        FldBatch = settingInt(EdtColBatch);
         RowStart = settingInt(EdtRowStart);
         RowEmpty = settingInt(EdtRowEmpty);
         RowHeader = settingInt(EdtRowHeader);
@@ -566,6 +571,7 @@ void TStore_FrmImportInvCSV::ClearData()
 {
     Data = std::make_unique<TMemoryRecordSet>();
     IsFirstLine = true;
+    FHeaderFields = 0;
     Grid1->SetColCount(2);
     Grid1->SetRowCount(2);
     for (int i = 0; i < Grid1->Columns()->Count(); ++i)
@@ -576,10 +582,11 @@ void TStore_FrmImportInvCSV::AddDataRow(const QString &Line)
 {
     CommaSeperatedToStringList(TmpList, Line, ColSp);
     if (IsFirstLine) {
-        Data->SetFieldsCount(int(TmpList.size()));
-        for (int i = 0; i < TmpList.size(); ++i)
+        const int fields = std::max(int(TmpList.size()), FHeaderFields);
+        Data->SetFieldsCount(fields);
+        for (int i = 0; i < fields; ++i)
             Data->SetFieldType(i, ftString);
-        Grid1->SetColCount(int(TmpList.size()) + 1);
+        Grid1->SetColCount(fields + 1);
         IsFirstLine = false;
     }
     const qint64 row = Data->RowCount();
@@ -663,6 +670,7 @@ void TStore_FrmImportInvCSV::LoadFile()
     }
     if (RowHeader >= 1) {
         CommaSeperatedToStringList(TmpList, lines.at(RowHeader - 1), ColSp);
+        FHeaderFields = int(TmpList.size());
         Grid1->SetColCount(int(TmpList.size()) + 1);
         for (int i = 0; i < TmpList.size(); ++i)
             Grid1->Columns()->Items(i + 1)->SetCaption(TmpList.at(i).trimmed());
@@ -735,6 +743,7 @@ void TStore_FrmImportInvCSV::ImportRows()
         FItemRowData.Expire = 0;
         if (FldExpire > 0 && FldExpire <= fields)
             FItemRowData.Expire = DecodeImportDate(RecordText(row, FldExpire - 1), fmt);
+        FItemRowData.BatchNo = FldBatch >= 1 && FldBatch <= fields ? RecordText(row, FldBatch - 1) : QString();
         double price = 0;
         if (FldPrice >= 1 && FldPrice <= fields)
             FItemRowData.Price = cellNumber(RecordText(row, FldPrice - 1), price) ? price : 0;

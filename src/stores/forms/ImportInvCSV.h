@@ -85,6 +85,7 @@ public:
     TMyEdit *EdtColQty = nullptr;
     TMyEdit *EdtColPrice = nullptr;
     TMyEdit *edtColExpire = nullptr;
+    TMyEdit *EdtColBatch = nullptr;
     TMyEdit *EdtColSep = nullptr;
     TMyEdit *EdtRowStart = nullptr;
     TMyEdit *EdtRowSep = nullptr;
@@ -117,7 +118,7 @@ public:
     bool FUsePrice = false;
     QString ColSp;
     QString RowSp;
-    int FldCode = 1, FldQty = 2, FldPrice = -1, FldExpire = -1;
+    int FldCode = 1, FldQty = 2, FldPrice = -1, FldExpire = -1, FldBatch = -1;
     int RowEmpty = 0, RowHeader = 1, RowData = 2, RowStart = 1;
 
     // The file choice; tests replace it. The chosen file, empty when cancelled.
@@ -154,6 +155,9 @@ protected:
     void UpdateGrid();
 
 private:
+    // The columns the header row names: a first data row that ends in empty cells still
+    // has them all.
+    int FHeaderFields = 0;
     void ClearData();
     void AddDataRow(const QString &Line);
     void SourceChanged();

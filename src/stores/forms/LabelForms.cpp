@@ -404,10 +404,9 @@ void TStore_FrmLabels::PaperSizeChosen()
     EdtPHeight->setText(QLocale::c().toString(h, 'f', 3));
 }
 
-bool TStore_FrmLabels::DoNew()
+void TStore_FrmLabels::NewRecordDefaults()
 {
-    if (!TFrmSingleTable::DoNew())
-        return false;
+    TFrmSingleTable::NewRecordDefaults();
     MakeContentSet(*data);
     SpnLblCount->setValue(1);
     // Sizes and margins start at 0: a number field never stays empty.
@@ -415,7 +414,6 @@ bool TStore_FrmLabels::DoNew()
         if (e->text().trimmed().isEmpty())
             e->setText(QStringLiteral("0.000"));
     Grid1->InvalidateGrid();
-    return true;
 }
 
 bool TStore_FrmLabels::IsModified()

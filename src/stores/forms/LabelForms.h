@@ -49,7 +49,7 @@ public:
     ~TStore_FrmLabels() override;
     void DoMyInitialize(quint32 &AModuleId, quint32 &AFormId, TLangOption &ADesignLang) override;
     void LoadFormStrings() override;
-    bool DoNew() override;
+    void NewRecordDefaults() override;
     bool DoSave() override;
     bool IsModified() override;
     int GetRepFldsCount() override { return 3; }

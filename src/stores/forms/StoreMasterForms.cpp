@@ -230,10 +230,9 @@ void TStore_FrmItemTypes::NewCode(QString &Code)
     Code = StoreEngine::NewItemTypeCode();
 }
 
-bool TStore_FrmItemTypes::DoNew()
+void TStore_FrmItemTypes::NewRecordDefaults()
 {
-    if (!TFrmSingleTable2::DoNew())
-        return false;
+    TFrmSingleTable2::NewRecordDefaults();
     if (!AppHelper || !AppHelper->UseVat()) {
         EdtVat->setText(QStringLiteral("0"));
     } else {
@@ -243,7 +242,6 @@ bool TStore_FrmItemTypes::DoNew()
             EdtVat->setText(pc.isEmpty() ? QStringLiteral("5") : pc);
         }
     }
-    return true;
 }
 
 bool TStore_FrmItemTypes::DoDelete()
@@ -601,15 +599,12 @@ void TStore_FrmStores::NewCode(QString &Code)
     Code = StoreEngine::NewStoreCode(ChosenBranch());
 }
 
-bool TStore_FrmStores::DoNew()
+void TStore_FrmStores::NewRecordDefaults()
 {
-    if (!TFrmSingleTable::DoNew())
-        return false;
+    TFrmSingleTable::NewRecordDefaults();
     if (CmbBranch->count() > 0)
         CmbBranch->setCurrentIndex(0);
     EdtKeeper->setText(QStringLiteral("1"));
-    PutFocusAfterNew();
-    return true;
 }
 
 void TStore_FrmStores::PutFocusAfterNew()

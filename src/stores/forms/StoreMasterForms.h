@@ -44,7 +44,7 @@ public:
     void DoMyInitialize(quint32 &AModuleId, quint32 &AFormId, TLangOption &ADesignLang) override;
     bool IsAutoCode() override { return KeyControl() != nullptr; }
     void NewCode(QString &Code) override;
-    bool DoNew() override;
+    void NewRecordDefaults() override;
     bool DoDelete() override;
     int GetRepFldsCount() override { return 3; }
     void GetRepData(QList<TRepColumn> &Cols) override;
@@ -157,7 +157,7 @@ public:
     QLineEdit *GetIdControl() override;
     qint64 NewId() override;
     void NewCode(QString &Code) override;
-    bool DoNew() override;
+    void NewRecordDefaults() override;
     bool DoDelete() override;
     // A store saved with one name only is named by it in both languages: said with "Saved".
     void DoNotifySaved() override;

@@ -211,12 +211,9 @@ void TSale_FrmPartyBase::Table1RecordMoved()
     ChkSystem->setEnabled(false);
 }
 
-bool TSale_FrmPartyBase::DoNew()
+void TSale_FrmPartyBase::NewRecordDefaults()
 {
-    if (!TFrmSingleTable::DoNew())
-        return false;
     FCustomData.clear();
-    return true;
 }
 
 void TSale_FrmPartyBase::ResetToNew()
@@ -679,10 +676,9 @@ void TSale_FrmCusts::EdtGroupsChange()
     LstGroups->ValueToGroupList(QString::number(ok ? v : 0, 16));
 }
 
-bool TSale_FrmCusts::DoNew()
+void TSale_FrmCusts::NewRecordDefaults()
 {
-    if (!TSale_FrmPartyBase::DoNew())
-        return false;
+    TSale_FrmPartyBase::NewRecordDefaults();
     if (CmbBranches->count() > 0)
         CmbBranches->setCurrentIndex(0);
     if (CmbTypes->count() > 0)
@@ -698,7 +694,6 @@ bool TSale_FrmCusts::DoNew()
     SetComboValue(CmbMan, TCustomer::BranchFirstSalesmanId(quint32(qMax(0, ChosenBranch()))));
     // The next free code of the branch's customers, the cash customer counted.
     StartNewCode(SalesEngine::NewCustCode(ChosenBranch(), 0));
-    return true;
 }
 
 void TSale_FrmCusts::NewCode(QString &Code)
@@ -893,13 +888,11 @@ void TPurch_FrmSuppliers::NewCode(QString &Code)
     Code = SalesEngine::NewSuppCode();
 }
 
-bool TPurch_FrmSuppliers::DoNew()
+void TPurch_FrmSuppliers::NewRecordDefaults()
 {
-    if (!TSale_FrmPartyBase::DoNew())
-        return false;
+    TSale_FrmPartyBase::NewRecordDefaults();
     // The next free supplier code, the cash supplier (2) counted.
     StartNewCode(SalesEngine::NewSuppCode());
-    return true;
 }
 
 bool TPurch_FrmSuppliers::CodeTaken(const QString &Code)

@@ -27,7 +27,7 @@ class TSale_FrmPartyBase : public TFrmSingleTable
 public:
     explicit TSale_FrmPartyBase(QWidget *AOwner, int CodeLen);
 
-    bool DoNew() override;
+    void NewRecordDefaults() override;
     bool DoDelete() override;
     bool IsModified() override;
     bool CanFind() const override { return !FPopup; }
@@ -98,7 +98,7 @@ class TSale_FrmCusts : public TSale_FrmPartyBase
 public:
     explicit TSale_FrmCusts(QWidget *AOwner = nullptr);
     void DoMyInitialize(quint32 &AModuleId, quint32 &AFormId, TLangOption &ADesignLang) override;
-    bool DoNew() override;
+    void NewRecordDefaults() override;
     bool DoSave() override;
     void NewCode(QString &Code) override;
     bool CodeTaken(const QString &Code) override;
@@ -145,7 +145,7 @@ class TPurch_FrmSuppliers : public TSale_FrmPartyBase
 public:
     explicit TPurch_FrmSuppliers(QWidget *AOwner = nullptr);
     void DoMyInitialize(quint32 &AModuleId, quint32 &AFormId, TLangOption &ADesignLang) override;
-    bool DoNew() override;
+    void NewRecordDefaults() override;
     bool DoSave() override;
     void NewCode(QString &Code) override;
     bool CodeTaken(const QString &Code) override;

@@ -270,16 +270,14 @@ void TSale_FrmWorkersBase::FormCreate()
     ShowRecordStatus();
 }
 
-bool TSale_FrmWorkersBase::DoNew()
+void TSale_FrmWorkersBase::NewRecordDefaults()
 {
-    if (!TFrmSingleTable::DoNew())
-        return false;
+    TFrmSingleTable::NewRecordDefaults();
     if (CmbBranches->count() > 0)
         CmbBranches->setCurrentIndex(0);
     EdtDiscount->setText(QStringLiteral("0"));
     EdtAllowanceDays->setText(QStringLiteral("0"));
     EdtDeptLimit->setText(QStringLiteral("0"));
-    return true;
 }
 
 bool TSale_FrmWorkersBase::DoSave()
@@ -463,15 +461,13 @@ void TSale_FrmSalesMen::rbSupervisorClick()
         cmbSupervisor->setCurrentIndex(-1);
 }
 
-bool TSale_FrmSalesMen::DoNew()
+void TSale_FrmSalesMen::NewRecordDefaults()
 {
-    if (!TSale_FrmWorkersBase::DoNew())
-        return false;
+    TSale_FrmWorkersBase::NewRecordDefaults();
     IsSuperVisor = false;
     rbSalesman->setChecked(true);
     FillSupervisors(int(GetComboValue(CmbBranches)));
     rbSupervisorClick();
-    return true;
 }
 
 void TSale_FrmSalesMen::NewCode(QString &Code)

@@ -38,7 +38,7 @@ class TSale_FrmWorkersBase : public TFrmSingleTable
 public:
     TSale_FrmWorkersBase(QWidget *AOwner, int Kind);
 
-    bool DoNew() override;
+    void NewRecordDefaults() override;
     bool DoSave() override;
     bool DoDelete() override;
     int GetRepFldsCount() override { return 3; }
@@ -101,7 +101,7 @@ class TSale_FrmSalesMen : public TSale_FrmWorkersBase
 public:
     explicit TSale_FrmSalesMen(QWidget *AOwner = nullptr);
     void DoMyInitialize(quint32 &AModuleId, quint32 &AFormId, TLangOption &ADesignLang) override;
-    bool DoNew() override;
+    void NewRecordDefaults() override;
     bool DoActualSave() override;
     void NewCode(QString &Code) override;
     void LoadFormStrings() override;

@@ -32,6 +32,10 @@ TStore_FrmImportInvDrug::TStore_FrmImportInvDrug(QWidget *AOwner) : TStore_FrmIm
     for (const auto &l : labels)
         if (auto *lbl = findChild<QLabel *>(QLatin1String(l.From)))
             lbl->setObjectName(QLatin1String(l.To));
+    // A pack's batch is its PN column.
+    EdtColBatch->hide();
+    if (auto *lbl = findChild<QLabel *>(QStringLiteral("LblColBatch")))
+        lbl->hide();
 }
 
 void TStore_FrmImportInvDrug::FormCreate()
