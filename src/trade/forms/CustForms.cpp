@@ -3,6 +3,7 @@
 #include "trade/TradeConsts.h"
 
 #include <QCheckBox>
+#include <QCloseEvent>
 #include <QComboBox>
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -364,6 +365,17 @@ void TSale_FrmPartyBase::LinkAccount(int MainType)
                                QStringLiteral("The record was saved, but its ledger account could not be made:"),
                                QStringLiteral("تم الحفظ، ولكن تعذر إنشاء الحساب المرتبط في دليل الحسابات:"))
              + (failure.isEmpty() ? QString() : QLatin1Char('\n') + failure));
+}
+
+void TSale_FrmPartyBase::closeEvent(QCloseEvent *e)
+{
+    // The pop-up is a dialog: closing it without saving adds nobody, and once saved it closes
+    // itself on a list that no longer shows the new party. Neither is a change to ask about.
+    if (FPopup) {
+        TBaseForm::closeEvent(e);
+        return;
+    }
+    TFrmSingleTable::closeEvent(e);
 }
 
 void TSale_FrmPartyBase::AfterSaved()

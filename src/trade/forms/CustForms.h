@@ -61,6 +61,7 @@ public:
     TBounder *Bounder1 = nullptr;
 
 protected:
+    void closeEvent(QCloseEvent *e) override;
     // A labelled edit on the next row of the form's grid.
     TMyEdit *AddEdit(const char *Name, QLabel *&Label, const char *LabelName, int MaxLen, int Column = 0);
     QCheckBox *AddCheck(const char *Name, int Row, int Column);
