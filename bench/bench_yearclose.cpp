@@ -2,13 +2,15 @@
 // against a hand-written set-wise close of the same data on the same server and connection
 // in the same run: items in 5 stores, document lines in date order (two receipts for every
 // issue, the last tenth of the documents after the end date) and two-line journal entries,
-// at three sizes:
+// at three sizes, the last one twice:
 //  - 1,000 items, 1,000,000 document lines (every item on each of 1,000 documents) and
 //    100,000 entry lines;
 //  - the same with 2,000,000 document lines and 200,000 entry lines;
 //  - 20,000 items and 50,000 documents of 20 lines (1,000,000 lines), a tenth of the items
 //    past the first 1,000 medicines whose lines carry one of three batches with its expiry,
-//    and 100,000 entry lines.
+//    and 100,000 entry lines; once as they are and once with every line's cost and running
+//    state, as the program's costing keeps them (the close then costs every store and item
+//    with lines after the end date again from its opening lines on).
 // The hand-written close makes the new database with CREATE TABLE ... LIKE, copies each table
 // in one INSERT ... SELECT (whole, or joined to the documents after the end), writes the
 // stores' opening documents and lines with two set-wise statements (pages of 500 lines; the
@@ -17,7 +19,8 @@
 // year's result with it) and the opening entry with three INSERTs. It neither costs the
 // opening lines nor copies the database's routines and views, which the closer does.
 // Reported: the medians (raw_ms, ours_ms, ratio), the closer's time per step of the last run,
-// the lines, and whether both closes open the same balances and the same opening lines.
+// the lines, whether both closes open the same balances and the same opening lines, and how
+// many of the stock and cost rows the close leaves differ from the rebuilder's.
 
 #include <QDir>
 #include <QStringList>
@@ -32,6 +35,7 @@
 #include "documents/CacheLists.h"
 #include "documents/DocHelper.h"
 #include "documents/yearclose/YearCloser.h"
+#include "foundation/DbObject.h"
 #include "stores/StoreCacheLists.h"
 #include "stores/yearclose/StoresCloser.h"
 
@@ -51,7 +55,7 @@ TBenchServer g_server;
 std::unique_ptr<TAppHelper> g_app;
 std::unique_ptr<TDocHelper> g_helper;
 quint32 g_closeAcc = 0;
-int g_built = 0; // the size the data holds now (its number of documents)
+int g_built = 0; // the data held now (its number of documents, twice, and 1 with the running state)
 
 MYSQL *raw()
 {
@@ -146,10 +150,12 @@ void teardown()
 
 // The documents and entries: Docs documents of Lines lines each (0: every one of the first
 // 1,000 items, in item order; else the items in turn over all 20,000, a medicine's line with
-// one of three batches and its expiry) and Docs x 50 two-line entries.
-void build(int Docs, int Lines = 0)
+// one of three batches and its expiry) and Docs x 50 two-line entries. Costed: every line
+// also carries the cost and the running state the program's costing keeps for it (all lines
+// are priced 4, so the moving average is 4 throughout), as in a company the program kept.
+void build(int Docs, int Lines = 0, bool Costed = false)
 {
-    if (g_built == Docs)
+    if (g_built == Docs * 2 + int(Costed))
         return;
     for (const char *t : {"acc_entry_det_cc", "acc_entry_det", "docs_acc_entry", "doc_det", "doc_det_qty", "docs",
                           "stor_store_items"})
@@ -179,6 +185,14 @@ void build(int Docs, int Lines = 0)
     rawExec(QStringLiteral("INSERT INTO stor_store_items (StoreId, ItemId, Qty, Stock, PPrice) SELECT StoreId, ItemId, "
                            "SUM(IF(Effect > 0, UnitQty, 0)), SUM(UnitQty * Effect), IF(ItemId % 10 = 0, 0, 4) FROM doc_det "
                            "GROUP BY StoreId, ItemId"));
+    if (Costed) {
+        rawExec(QStringLiteral("UPDATE doc_det SET UnitCost = 4 * UnitFactor"));
+        rawExec(QStringLiteral("INSERT INTO doc_det_qty (DetId, StoreId, ItemId, DocDate, DocId, Qty, Stock, InQty, AvgCost) "
+                               "SELECT dd.DetId, dd.StoreId, dd.ItemId, d.DocDate, dd.DocId, dd.UnitQty * dd.Effect, "
+                               "SUM(dd.UnitQty * dd.Effect) OVER w, SUM(IF(dd.Effect > 0, dd.UnitQty, 0)) OVER w, 4 FROM "
+                               "doc_det AS dd JOIN docs AS d ON d.DocId = dd.DocId WINDOW w AS (PARTITION BY dd.StoreId, "
+                               "dd.ItemId ORDER BY d.DocDate, dd.DocId, dd.DetId ROWS UNBOUNDED PRECEDING)"));
+    }
     // Entries: a cash account against sales, spread over the same dates.
     rawExec(QStringLiteral("INSERT INTO docs (DocId, DocTypeId, MainType, DocCode, DocDate, BranchId, Posted, "
                            "DocIntegrationResult, DocCustomData) SELECT 1000000 + seq, 101, 1, seq, %1 + seq DIV 50, 1, 1, "
@@ -191,7 +205,7 @@ void build(int Docs, int Lines = 0)
                            "IF(k.seq = 0, a.AccountId, s.AccountId), IF(k.seq = 0, -1, 1) * CAST(10 + e.EntryId % 7 AS SIGNED), k.seq, "
                            "e.DocId FROM docs_acc_entry AS e JOIN seq_0_to_1 AS k JOIN acc_dalil AS a ON a.OrderCode = "
                            "CONCAT('0101', LPAD(e.EntryId % 100 + 1, 3, '0')) JOIN acc_dalil AS s ON s.OrderCode = '0201'"));
-    g_built = Docs;
+    g_built = Docs * 2 + int(Costed);
 }
 
 // The closer's time per step of a run (by the main level's messages).
@@ -349,9 +363,52 @@ void rawClose()
                 .arg(n));
 }
 
-void closeBench(benchmark::State &State, int Docs, int Lines = 0)
+// The stock and cost rows the close leaves for the stores and items it opened in store 1
+// (untimed, after the rounds), against those the stock rebuilder then works out from the
+// same lines: every store and item costed again from its first line. Compared: the opening
+// lines' costs and running state, the layers and the stock. The stock rows' price and
+// intake are the old period's (the close gives them back) and the lines after the end date
+// carry no running state in this data, so those are left out. The rows that differ.
+qint64 rowsUnlikeARebuild()
 {
-    build(Docs, Lines);
+    const QString n = QLatin1String(NewDb);
+    const QString pairs = QStringLiteral("SELECT DISTINCT dd.StoreId, dd.ItemId FROM %1.doc_det AS dd JOIN %1.docs AS d ON "
+                                         "d.DocId = dd.DocId WHERE d.DocTypeId = 202 AND dd.StoreId = 1")
+                              .arg(n);
+    const QString rows =
+        QStringLiteral("SELECT CONCAT('L', dd.DetId, ':', ROUND(dd.UnitCost, 6), ':', dd.IsDirty) AS r FROM %1.doc_det AS dd "
+                       "JOIN %1.docs AS d ON d.DocId = dd.DocId WHERE d.DocTypeId = 202 AND dd.StoreId = 1 UNION ALL "
+                       "SELECT CONCAT('Q', q.DetId, ':', q.Qty, ':', q.Stock, ':', q.InQty, ':', ROUND(q.AvgCost, 6)) FROM "
+                       "%1.doc_det_qty AS q JOIN %1.doc_det AS dd ON dd.DetId = q.DetId JOIN %1.docs AS d ON d.DocId = "
+                       "dd.DocId WHERE d.DocTypeId = 202 AND dd.StoreId = 1 UNION ALL SELECT CONCAT('D', x.ItemId, ':', "
+                       "x.DetId, ':', x.Qty, ':', x.Expire, ':', x.BatchNo) FROM %1.stor_store_items_det AS x JOIN (%2) AS p "
+                       "ON p.StoreId = x.StoreId AND p.ItemId = x.ItemId UNION ALL SELECT CONCAT('S', s.ItemId, ':', "
+                       "s.Stock) FROM %1.stor_store_items AS s JOIN (%2) AS p ON p.StoreId = s.StoreId AND p.ItemId = "
+                       "s.ItemId")
+            .arg(n, pairs);
+    rawExec(QStringLiteral("DROP TABLE IF EXISTS %1.chk_closed").arg(n));
+    rawExec(QStringLiteral("CREATE TABLE %1.chk_closed (r VARCHAR(200)) %2").arg(n, rows));
+    {
+        std::unique_ptr<TAbstractRecordSet> rs = g_server.Engine()->CreateRecordSet(QString(), pairs, false);
+        TDbObject db(g_server.Engine());
+        // The rebuilder's own costing of a store and item from its first line (the routine
+        // works on the tables of its own database).
+        for (qint64 r = 0; rs && r < rs->RowCount() && rs->MoveTo(r); ++r)
+            db.ExecuteScript(QStringLiteral("CALL %1.StockCostItem(%2, %3, 0, 0, 1)")
+                                 .arg(n, rs->GetFieldValue(0).toString(), rs->GetFieldValue(1).toString()));
+    }
+    const qint64 differ = RawValue(raw(), QStringLiteral("SELECT COUNT(*) FROM (SELECT r, SUM(k) AS k FROM (SELECT r, 1 AS k "
+                                                         "FROM %1.chk_closed UNION ALL SELECT r, -1 FROM (%2) AS a) AS u "
+                                                         "GROUP BY r HAVING SUM(k) <> 0) AS x")
+                                                  .arg(n, rows)
+                                                  .toUtf8());
+    rawExec(QStringLiteral("DROP TABLE IF EXISTS %1.chk_closed").arg(n));
+    return differ;
+}
+
+void closeBench(benchmark::State &State, int Docs, int Lines = 0, bool Costed = false)
+{
+    build(Docs, Lines, Costed);
     auto reopen = [] {
         rawExec(QStringLiteral("UPDATE admn_settings SET SettingValue = '0' WHERE SettingName = 'Closed'"));
         rawExec(QStringLiteral("DROP DATABASE IF EXISTS %1").arg(QLatin1String(NewDb)));
@@ -385,6 +442,7 @@ void closeBench(benchmark::State &State, int Docs, int Lines = 0)
                               "n <> 2) AS x")
                    .arg(lines.arg(QLatin1String(NewDb)), lines.arg(QLatin1String(RawDb)))
                    .toUtf8()));
+    State.counters["stock_rows_unlike_rebuild"] = double(rowsUnlikeARebuild());
 }
 
 void BM_YearClose1M(benchmark::State &State)
@@ -402,9 +460,17 @@ void BM_YearClose20kItems50kDocs(benchmark::State &State)
     closeBench(State, 50000, 20);
 }
 
+// The same company with the running state of every line: a store and item with lines after
+// the end date is costed again from its opening lines on, as a kept company's close costs it.
+void BM_YearClose20kItems50kDocsCosted(benchmark::State &State)
+{
+    closeBench(State, 50000, 20, true);
+}
+
 BENCHMARK(BM_YearClose1M)->Iterations(3)->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_YearClose2M)->Iterations(3)->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_YearClose20kItems50kDocs)->Iterations(3)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_YearClose20kItems50kDocsCosted)->Iterations(3)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 } // namespace
 

@@ -345,10 +345,13 @@ BEGIN
 
   -- A line of another store copied from an outgoing line whose cost changes here (the
   -- transfer-in of a transfer-out) is only marked: its own store's costing takes the new
-  -- cost (costing it here would lock the other store's rows inside this costing).
+  -- cost (costing it here would lock the other store's rows inside this costing). The
+  -- copies are found by their source's key: where nearly every line names no source, the
+  -- key's statistics say one value and the plan read the whole of doc_det for every line
+  -- of the item (seconds an item, in every save that costs it this way).
   UPDATE tmp_cost AS t
     STRAIGHT_JOIN doc_det AS dd ON dd.DetId = t.DetId
-    STRAIGHT_JOIN doc_det AS cp ON cp.SrcDetId = t.DetId
+    STRAIGHT_JOIN doc_det AS cp FORCE INDEX (IX_doc_det_src) ON cp.SrcDetId = t.DetId
     SET cp.IsDirty = 1
     WHERE (t.Dir < 0) AND (cp.StoreId <> pStoreId) AND (cp.Effect > 0) AND (cp.IsDirty = 0)
       AND (ABS(dd.UnitCost - t.LC * dd.UnitFactor) > 1e-9);

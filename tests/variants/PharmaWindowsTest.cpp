@@ -63,6 +63,7 @@
 #include "foundation/dates/DateUtils.h"
 #include "foundation/dates/HijriCalendar.h"
 #include "stores/ItemUnits.h"
+#include "stores/StockRebuilder.h"
 
 namespace {
 
@@ -199,7 +200,7 @@ protected:
     }
     // A purchase of Qty of the medicine's batch, saved by the purchase module (an expired
     // batch is bought with the yes of Answer); its id, 0 when not saved.
-    qint64 Buy(quint32 ItemId, const QString &Batch, int Expire, double Qty, int Date = 0)
+    qint64 Buy(quint32 ItemId, const QString &Batch, int Expire, double Qty, int Date = 0, double Price = 0)
     {
         auto m = MakeModule<TPharmaPurchaseModule>(qint16(TypePurchase), Engine.get());
         m->SetPremissions(31);
@@ -214,6 +215,8 @@ protected:
         if (!l)
             return 0;
         l->SetUnitQty(Money::fromDouble(Qty));
+        if (Price > 0)
+            l->SetUnitPrice(Price);
         l->SetBatchNo(Batch);
         l->SetExpireDate(Expire);
         return d->Save() ? d->DocId() : 0;
@@ -897,6 +900,79 @@ TEST_F(PharmaCloseTest, AMedicinesBatchesGoIntoTheNewPeriodAndSellThere)
     EXPECT_EQ(BatchHolds(med, QStringLiteral("B1")), QStringLiteral("8"));
     EXPECT_EQ(BatchHolds(med, QStringLiteral("B2")), QStringLiteral("6"));
     f->close();
+}
+
+// The new period's first lines are costed as a rebuild of the items costs them: a medicine
+// with two batches, an item costed by moving average bought again after the end date (its
+// later line costed again from the opening stock) and one bought only before it. The lines'
+// costs, their running state, the batches' layers and the stock rows are those the stock
+// rebuilder then works out from the same lines.
+TEST_F(PharmaCloseTest, TheOpeningStockIsCostedAsARebuildCostsIt)
+{
+    const int today = TodayDayNumber();
+    const auto plainItem = [](const QString &Code) -> quint32 {
+        auto item = TStoreItem::Make<TStoreItem>();
+        item->New();
+        item->SetCode(Code);
+        item->SetNameA(QStringLiteral("صنف ") + Code);
+        item->SetNameL(QStringLiteral("Item ") + Code);
+        item->Units()->Items(0)->SetPPrice(Money::fromDouble(5));
+        item->Units()->Items(0)->SetPrices(0, Money::fromDouble(10));
+        EXPECT_TRUE(item->Save()) << item->ErrCode;
+        return item->ItemId();
+    };
+    const quint32 med = Medicine(QStringLiteral("M10"));
+    const quint32 later = plainItem(QStringLiteral("A10"));
+    const quint32 once = plainItem(QStringLiteral("A11"));
+    ASSERT_NE(later, 0u);
+    ASSERT_NE(once, 0u);
+    const struct
+    {
+        quint32 Item;
+        const char *Batch;
+        int Expire, Date;
+        double Qty, Price;
+    } buys[] = {{med, "B1", today + 300, today - 3, 10, 7},  {med, "B2", today + 400, today - 3, 6, 9},
+                {later, "", 0, today - 3, 10, 4},             {later, "", 0, today - 2, 10, 6},
+                {later, "", 0, today, 5, 8},                  {once, "", 0, today - 3, 4, 3}};
+    for (const auto &b : buys)
+        ASSERT_GT(Buy(b.Item, QLatin1String(b.Batch), b.Expire, b.Qty, b.Date, b.Price), 0)
+            << Shown.join(QLatin1Char('|')).toStdString();
+    CloseYearAndMoveIn(today - 1);
+    if (HasFatalFailure())
+        return;
+    ASSERT_EQ(Engine->CurrentDb(), Target);
+    const QString items = QStringLiteral("%1,%2,%3").arg(QString::number(med), QString::number(later), QString::number(once));
+    const auto costs = [this, &items] {
+        return Scalar(QStringLiteral("SELECT CONCAT_WS(' / ', (SELECT GROUP_CONCAT(CONCAT(DetId, ':', ROUND(UnitCost, 6), ':', "
+                                     "IsDirty) ORDER BY DetId) FROM doc_det WHERE ItemId IN (%1)), (SELECT "
+                                     "GROUP_CONCAT(CONCAT(DetId, ':', Qty, ':', Stock, ':', InQty, ':', ROUND(AvgCost, 6)) "
+                                     "ORDER BY DetId) FROM doc_det_qty WHERE ItemId IN (%1)), (SELECT "
+                                     "GROUP_CONCAT(CONCAT(ItemId, ':', DetId, ':', Qty, ':', Expire, ':', BatchNo) ORDER BY "
+                                     "ItemId, DetId) FROM stor_store_items_det WHERE ItemId IN (%1)), (SELECT "
+                                     "GROUP_CONCAT(CONCAT(ItemId, ':', Stock) ORDER BY ItemId) FROM stor_store_items WHERE "
+                                     "StoreId=1 AND ItemId IN (%1)))")
+                          .arg(items));
+    };
+    const QString closed = costs();
+    // The close carries the old period's stock: 16 of the medicine, 25 and 4.
+    EXPECT_TRUE(closed.endsWith(QStringLiteral("%1:16.000,%2:25.000,%3:4.000")
+                                    .arg(QString::number(med), QString::number(later), QString::number(once))))
+        << closed.toStdString();
+    // The units' cost is the stores' rows' average, as the old period left both.
+    EXPECT_EQ(Scalar(QStringLiteral("SELECT GROUP_CONCAT(CONCAT(n.ItemId, ':', ROUND(n.Cost, 6), ':', ROUND(o.Cost, 6)) ORDER "
+                                    "BY n.ItemId) FROM stor_it_units AS n INNER JOIN `%1`.stor_it_units AS o ON o.Idx=n.Idx "
+                                    "WHERE n.ItemId IN (%2)")
+                         .arg(DbName, items)),
+              QStringLiteral("%1:7.750000:7.750000,%2:5.600000:5.600000,%3:3.000000:3.000000")
+                  .arg(QString::number(med), QString::number(later), QString::number(once)));
+    TDbObject db(Engine.get());
+    for (const quint32 item : {med, later, once}) {
+        TTransactionGuard trans(Engine.get());
+        ASSERT_TRUE(RebuildItemStock(db, item, 1, true)) << item;
+        ASSERT_TRUE(trans.Commit());
+    }
+    EXPECT_EQ(costs(), closed);
 }
 
 // A count of a medicine whose batches differ both ways, 3 short on B1 and 3 over on B2, nets

@@ -712,9 +712,10 @@ bool TYearCloser::CopyTableData(TTableCopyData &Table)
 {
     if (Table.RowsCount == 0)
         return true;
+    const QString join = TranslateJoin(Table);
     const QString base = FormatSql(QStringLiteral("INSERT INTO $NewDb.$TableName SELECT t.* FROM $OldDb.$TableName AS t "),
                                    Table.TableName)
-                         + TranslateJoin(Table);
+                         + join;
     const QString cond = Table.Cond.isEmpty() ? QString() : FormatSql(Table.Cond, Table.TableName);
     TJobProgress &main = *FJp[plMain], &mod = *FJp[plModule], &sub = *FJp[plSubModule];
     sub.Initialize(Table.RowsCount, Table.TableName);
@@ -732,7 +733,14 @@ bool TYearCloser::CopyTableData(TTableCopyData &Table)
         return total == Table.RowsCount;
     }
     // Pages in key order, each after the last key copied: a page never overlaps or skips
-    // another, whatever order the server would give rows in.
+    // another, whatever order the server would give rows in. The copied table is read first,
+    // in key order from the last key, and the join only checks its rows: started from the
+    // joined table, every page sorted all the rows kept (a page of a long table took as long
+    // as a whole copy).
+    const QString paged = FormatSql(QStringLiteral("INSERT INTO $NewDb.$TableName SELECT STRAIGHT_JOIN t.* FROM "
+                                                   "$OldDb.$TableName AS t "),
+                                    Table.TableName)
+                          + join;
     QStringList keyCols, keyNames, keyDesc;
     for (const QString &c : key) {
         keyCols << QStringLiteral("t.") + BackTicked(c);
@@ -752,7 +760,7 @@ bool TYearCloser::CopyTableData(TTableCopyData &Table)
             where << QLatin1Char('(') + cond + QLatin1Char(')');
         if (!after.isEmpty())
             where << keyTuple + QStringLiteral(">") + after;
-        const QString sql = base + (where.isEmpty() ? QString() : QStringLiteral(" WHERE ") + where.join(QStringLiteral(" AND ")))
+        const QString sql = paged + (where.isEmpty() ? QString() : QStringLiteral(" WHERE ") + where.join(QStringLiteral(" AND ")))
                             + order + QStringLiteral(" LIMIT ") + QString::number(YearClosePageRows);
         const int n = ExecuteSimpleQuery(sql);
         if (n < 0)

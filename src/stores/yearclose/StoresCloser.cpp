@@ -353,6 +353,13 @@ bool TMYCloserStores::CloseJobExecute()
             stores.push_back({rs->GetFieldValue(0).toInt(), rs->GetFieldValue(1).toString(), rs->GetFieldValue(2).toUInt()});
     }
     TTransactionGuard trans(FYearCloser->CloserEngine());
+    // The stock rows came over with the old period's figures; the opening documents are the
+    // new period's first lines and are costed from nothing, as a rebuild costs them. Costed
+    // on top of the old figures, a store and item added at once took its stock twice into
+    // its lines' running state. The rows, and the units' cost worked out from them, get the
+    // old period's figures back below.
+    if (ExecSql(QStringLiteral("UPDATE $NewDb.stor_store_items SET Stock=0, Qty=0, PPrice=0")) < 0)
+        return false;
     for (TDocEffect effect : {deDecrease, deIncrease}) {
         const QString table = WorkTable(effect);
         for (const TStoreRow &s : stores) {
@@ -379,7 +386,11 @@ bool TMYCloserStores::CloseJobExecute()
     if (ExecSql(QStringLiteral("UPDATE $NewDb.stor_store_items AS d INNER JOIN $OldDb.stor_store_items AS s ON "
                                "d.ItemId=s.ItemId AND d.StoreId=s.StoreId SET d.Stock=s.Stock, d.PPrice=s.PPrice, "
                                "d.Blocked=s.Blocked, d.Qty=s.Qty"))
-        < 0)
+            < 0
+        // The units' cost is the stores' rows' own average: the old period's too.
+        || ExecSql(QStringLiteral("UPDATE $NewDb.stor_it_units AS d INNER JOIN $OldDb.stor_it_units AS s ON d.Idx=s.Idx SET "
+                                  "d.Cost=s.Cost"))
+               < 0)
         return false;
     return trans.Commit();
 }
