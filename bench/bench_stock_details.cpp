@@ -11,10 +11,10 @@
 //  - The next start (the mark read), against one hand-written read.
 // The first figure reports whether both forms left the same rows ("agree" 1).
 
-#include <QFile>
 #include <cstdio>
 
 #include "BenchSupport.h"
+#include "StoreScripts.h"
 #include "foundation/DbObject.h"
 #include "stores/StockRebuilder.h"
 #include "stores/StoreConsts.h"
@@ -149,11 +149,7 @@ bool setup(TBenchServer &s)
             "ItemId % 20 = 0");
     rawRows("dd.ItemId, dd.Expire", "old_rows");
     g_db = std::make_unique<TDbObject>(s.Engine());
-    // The named scripts as the library packs them, read from the source tree.
-    FStoreSqlReader = [](const QString &Name) {
-        QFile f(QStringLiteral(DUKANOR_SOURCE_DIR "/sql/Query/") + Name + QStringLiteral(".sql"));
-        return f.open(QIODevice::ReadOnly) ? QString::fromUtf8(f.readAll()) : QString();
-    };
+    ReadStoreScriptsFromSources();
     return true;
 }
 

@@ -11,12 +11,12 @@
 //    document), against the same whole pass.
 // Each figure reports whether both forms left the same costs and stock ("agree" 1).
 
-#include <QFile>
 #include <QStringList>
 #include <cmath>
 #include <cstdio>
 
 #include "BenchSupport.h"
+#include "StoreScripts.h"
 #include "foundation/DbObject.h"
 #include "stores/StockRebuilder.h"
 #include "stores/StoreConsts.h"
@@ -166,11 +166,7 @@ bool setup(TBenchServer &s)
     s.Exec(QStringLiteral("DROP TEMPORARY TABLE g"));
     s.Exec(QStringLiteral("INSERT INTO stor_store_items (StoreId, ItemId) SELECT 1, seq FROM seq_1_to_%1").arg(Items));
     g_db = std::make_unique<TDbObject>(s.Engine());
-    // The named scripts as the library packs them, read from the source tree.
-    FStoreSqlReader = [](const QString &Name) {
-        QFile f(QStringLiteral(DUKANOR_SOURCE_DIR "/sql/Query/") + Name + QStringLiteral(".sql"));
-        return f.open(QIODevice::ReadOnly) ? QString::fromUtf8(f.readAll()) : QString();
-    };
+    ReadStoreScriptsFromSources();
     return true;
 }
 
