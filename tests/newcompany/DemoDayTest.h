@@ -49,6 +49,7 @@
 #include "appcore/AppBaseHelper.h"
 #include "appcore/forms/FormClasses.h"
 #include "documents/print/PrintLayouts.h"
+#include "reports/sales/FrmRepVat.h"
 #include "appcore/login/LoginForm.h"
 #include "documents/print/AdvancedPrint.h"
 #include "appcore/mainwin/BaseMainForm.h"
@@ -350,6 +351,25 @@ protected:
             ExpectShown(entry, {QStringLiteral("DayApproved")});
             CloseChildren();
         }
+    }
+    // Reports > VAT Totals displayed: each row's first six cells joined by "|" (empty, and a
+    // failure, when the window does not open or shows nothing).
+    QStringList VatTotalsShown()
+    {
+        auto *totals = dynamic_cast<TPurch_FrmRepTotalVAT *>(ClickMenu(QStringLiteral("MnuRepTotalVat")));
+        EXPECT_NE(totals, nullptr);
+        if (!totals)
+            return {};
+        QTest::mouseClick(totals->BtnDisplayReport, Qt::LeftButton);
+        Settle();
+        ExpectShown("the VAT totals");
+        EXPECT_NE(totals->GetData(), nullptr);
+        QStringList rows;
+        for (int i = 0; totals->GetData() && i < int(totals->GetData()->RowCount()); ++i)
+            rows << QStringList{totals->CellText(0, i), totals->CellText(1, i), totals->CellText(2, i),
+                                totals->CellText(3, i), totals->CellText(4, i), totals->CellText(5, i)}
+                        .join(QLatin1Char('|'));
+        return rows;
     }
     // Settings > Document Settings > Print Settings: a new layout of the sales documents for
     // DocType under Code and its two names, saved (never designed); its id.

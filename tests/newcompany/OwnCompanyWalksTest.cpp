@@ -302,17 +302,7 @@ TEST_P(OwnCompanyWalksTest, AReturnFromACreditSaleWithVatInThePriceAgreesWithThe
     EXPECT_EQ(Ledger(newcompany::AccSalesReturns), QStringLiteral("-119.25"));
     EXPECT_EQ(Ledger(newcompany::AccVat), QStringLiteral("35.77"));
 
-    auto *totals = dynamic_cast<TPurch_FrmRepTotalVAT *>(ClickMenu(QStringLiteral("MnuRepTotalVat")));
-    ASSERT_NE(totals, nullptr);
-    QTest::mouseClick(totals->BtnDisplayReport, Qt::LeftButton);
-    Settle();
-    ExpectShown("the VAT totals");
-    ASSERT_NE(totals->GetData(), nullptr);
-    QStringList rows;
-    for (int i = 0; i < int(totals->GetData()->RowCount()); ++i)
-        rows << QStringList{totals->CellText(0, i), totals->CellText(1, i), totals->CellText(2, i), totals->CellText(3, i),
-                            totals->CellText(4, i), totals->CellText(5, i)}
-                    .join(QLatin1Char('|'));
+    const QStringList rows = VatTotalsShown();
     EXPECT_EQ(rows, QStringList{(Arabic() ? QStringLiteral("15.00|مبيعات|") : QStringLiteral("15.00|Sales|"))
                                 + QStringLiteral("357.74|119.25|238.49|35.77")});
     CloseChildren();

@@ -423,17 +423,7 @@ TEST_P(ReturnsFromInvoicesTest, TheVatReportsStateTheDocumentsOwnFigures)
     // The sales' VAT less the purchase's: what the VAT totals owe.
     EXPECT_EQ(Ledger("Value added tax"), Scalar(QStringLiteral("SELECT ROUND(0.54 - %1, 2)").arg(purchaseVat)));
 
-    auto *totals = dynamic_cast<TPurch_FrmRepTotalVAT *>(ClickMenu(QStringLiteral("MnuRepTotalVat")));
-    ASSERT_NE(totals, nullptr);
-    QTest::mouseClick(totals->BtnDisplayReport, Qt::LeftButton);
-    Settle();
-    ExpectShown("the VAT totals");
-    ASSERT_NE(totals->GetData(), nullptr);
-    QStringList rows;
-    for (int i = 0; i < int(totals->GetData()->RowCount()); ++i)
-        rows << QStringList{totals->CellText(0, i), totals->CellText(1, i), totals->CellText(2, i), totals->CellText(3, i),
-                            totals->CellText(4, i), totals->CellText(5, i)}
-                    .join(QLatin1Char('|'));
+    const QStringList rows = VatTotalsShown();
     const bool ar = GetParam() == loArabic;
     EXPECT_EQ(rows, (QStringList{(ar ? QStringLiteral("15.00|مبيعات|") : QStringLiteral("15.00|Sales|"))
                                      + QStringLiteral("177.40|173.74|3.66|0.54"),
