@@ -352,6 +352,32 @@ protected:
             CloseChildren();
         }
     }
+    // Settings > Document Settings > Advanced Printing: DocType's printer in the first branch
+    // prints with layout RepId (0: the document type's own); saved and the window closed. The
+    // branch as the window names it ("" when the layout could not be chosen).
+    QString ChooseLayoutFor(int DocType, int RepId)
+    {
+        auto *f = dynamic_cast<TAdmn_FrmAdvancedPrint *>(ClickMenu(QStringLiteral("MnuDocPrintSettings")));
+        EXPECT_NE(f, nullptr);
+        if (!f)
+            return {};
+        Choose(f->CmbDocType, f->CmbDocType->findData(DocType));
+        emit f->CmbDocType->activated(f->CmbDocType->currentIndex());
+        EXPECT_EQ(f->LstPrnters->count(), 1);
+        const QString branch = f->CmbBranches->currentText();
+        const int at = f->CmbRep->findData(RepId);
+        EXPECT_GE(at, 0) << RepId << " is not offered";
+        if (at < 0)
+            return {};
+        Choose(f->CmbRep, at);
+        emit f->CmbRep->activated(f->CmbRep->currentIndex());
+        QTest::mouseClick(f->BtnSave, Qt::LeftButton);
+        Settle();
+        ExpectShown("the printers saved", {QStringLiteral("MsgSaved")});
+        f->close();
+        Settle();
+        return branch;
+    }
     // Reports > VAT Totals displayed: each row's first six cells joined by "|" (empty, and a
     // failure, when the window does not open or shows nothing).
     QStringList VatTotalsShown()

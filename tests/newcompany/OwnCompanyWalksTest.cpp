@@ -152,18 +152,7 @@ protected:
     // branch prints with layout RepId; saved.
     void ChooseLayout(int DocType, int RepId)
     {
-        auto *f = dynamic_cast<TAdmn_FrmAdvancedPrint *>(ClickMenu(QStringLiteral("MnuDocPrintSettings")));
-        ASSERT_NE(f, nullptr);
-        Choose(f->CmbDocType, f->CmbDocType->findData(DocType));
-        emit f->CmbDocType->activated(f->CmbDocType->currentIndex());
-        ASSERT_EQ(f->LstPrnters->count(), 1);
-        const int at = f->CmbRep->findData(RepId);
-        ASSERT_GE(at, 0) << RepId << " is not offered";
-        Choose(f->CmbRep, at);
-        emit f->CmbRep->activated(f->CmbRep->currentIndex());
-        QTest::mouseClick(f->BtnSave, Qt::LeftButton);
-        Settle();
-        ExpectShown("the printers saved", {QStringLiteral("MsgSaved")});
+        ASSERT_FALSE(ChooseLayoutFor(DocType, RepId).isEmpty());
         CloseChildren();
     }
     // A receipt layout for DocType, saved (never designed); its id.

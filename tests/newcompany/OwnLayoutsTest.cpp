@@ -156,21 +156,8 @@ protected:
     // the first branch prints with layout RepId (0: the document type's own); saved.
     void ChooseLayout(int RepId)
     {
-        auto *f = dynamic_cast<TAdmn_FrmAdvancedPrint *>(ClickMenu(QStringLiteral("MnuDocPrintSettings")));
-        ASSERT_NE(f, nullptr);
-        Choose(f->CmbDocType, f->CmbDocType->findData(303));
-        emit f->CmbDocType->activated(f->CmbDocType->currentIndex());
-        ASSERT_EQ(f->LstPrnters->count(), 1);
-        ChosenBranch = f->CmbBranches->currentText();
-        const int at = f->CmbRep->findData(RepId);
-        ASSERT_GE(at, 0) << RepId << " is not offered";
-        Choose(f->CmbRep, at);
-        emit f->CmbRep->activated(f->CmbRep->currentIndex());
-        QTest::mouseClick(f->BtnSave, Qt::LeftButton);
-        Settle();
-        ExpectShown("the printers saved", {QStringLiteral("MsgSaved")});
-        f->close();
-        Settle();
+        ChosenBranch = ChooseLayoutFor(303, RepId);
+        ASSERT_FALSE(ChosenBranch.isEmpty());
     }
     // The credit invoice's preview exported to PDF, read back (empty when there was none).
     QString PreviewPdf(TSaleModule &M, const char *Name)
