@@ -317,7 +317,9 @@ bool TFrmSingleTable::CheckSaveData()
 
 bool TFrmSingleTable::IsModified()
 {
-    if (!FWorkTable)
+    // No row shown and none being added (an empty list, or a list filtered past the record
+    // just saved): there is nothing to save.
+    if (!FWorkTable || (!IsNewRecord() && FWorkTable->GetRowCount() == 0))
         return false;
     if (IsAutoCode() && !IsNewRecord() && FKeyControl)
         FKeyControl->setText(FOurCode);
@@ -951,9 +953,8 @@ void TFrmSingleTable::showEvent(QShowEvent *e)
 {
     // Shown, the window has its record in place: from now on what the user types into it is
     // a change to ask about on leaving, whether the window opened by moving to its record or
-    // by putting the table's row into its controls. An empty list has no record to change.
-    if (FWorkTable && (FWorkTable->GetRowCount() > 0 || IsNewRecord()))
-        FirstMove = false;
+    // by putting the table's row into its controls.
+    FirstMove = false;
     TBaseForm::showEvent(e);
 }
 

@@ -369,8 +369,8 @@ void TSale_FrmPartyBase::LinkAccount(int MainType)
 
 void TSale_FrmPartyBase::closeEvent(QCloseEvent *e)
 {
-    // The pop-up is a dialog: closing it without saving adds nobody, and once saved it closes
-    // itself on a list that no longer shows the new party. Neither is a change to ask about.
+    // The pop-up is a dialog: closing it without saving adds nobody, which is no change to ask
+    // about.
     if (FPopup) {
         TBaseForm::closeEvent(e);
         return;
