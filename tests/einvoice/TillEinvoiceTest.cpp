@@ -70,11 +70,7 @@ protected:
         SaleWinTest::SetUp();
         if (HasFatalFailure())
             return;
-        ASSERT_GE(Exec(QStringLiteral("UPDATE admn_users SET RuleId=1 WHERE UserId=50")), 0);
-        // The till reads a barcode as one piece; its man is a cashier.
-        ASSERT_GE(Exec(QStringLiteral("UPDATE admn_doc_types SET OtherOptions=OtherOptions | 64 WHERE DocTypeId=304")),
-                  0);
-        ManId = Worker(QStringLiteral("C1"), 5, 1);
+        ASSERT_NO_FATAL_FAILURE(TillOfACashier());
         FreeEGS_Machine();
         RegisterZatcaDocIntegration();
         RegisterSalePOSForms();

@@ -80,12 +80,7 @@ protected:
         SaleWinTest::SetUp();
         if (HasFatalFailure())
             return;
-        ASSERT_GE(Exec(QStringLiteral("UPDATE admn_users SET RuleId=1 WHERE UserId=50")), 0);
-        // The point of sale reads a barcode as one piece.
-        ASSERT_GE(Exec(QStringLiteral("UPDATE admn_doc_types SET OtherOptions=OtherOptions | 64 WHERE DocTypeId=304")),
-                  0);
-        // The invoice's man is a cashier.
-        ManId = Worker(QStringLiteral("C1"), 5, 1);
+        ASSERT_NO_FATAL_FAILURE(TillOfACashier());
         // Printing: the report fields, the layouts, and printers that write files.
         Fields.Use();
         RegisterCacheList<TCacheRepDesignList>(QStringLiteral("TCacheRepDesignList"));

@@ -212,6 +212,15 @@ protected:
         }
         return Scalar(QStringLiteral("SELECT MAX(DocId) FROM docs WHERE DocTypeId=%1").arg(Type)).toLongLong();
     }
+    // The till as a shop runs it: the user of every right, a barcode read as one piece, and a
+    // cashier of branch 1 as the invoice's man.
+    void TillOfACashier()
+    {
+        ASSERT_GE(Exec(QStringLiteral("UPDATE admn_users SET RuleId=1 WHERE UserId=50")), 0);
+        ASSERT_GE(Exec(QStringLiteral("UPDATE admn_doc_types SET OtherOptions=OtherOptions | 64 WHERE DocTypeId=304")),
+                  0);
+        ManId = Worker(QStringLiteral("C1"), 5, 1);
+    }
 
     quint32 ManId = 0;
     ScopedHook<std::function<TCacheSalesMan *(TUserDataType)>> PickMan;
