@@ -205,6 +205,12 @@ INSERT IGNORE INTO admn_msgs (MsgId, FormId, MsgTextA, MsgTextL) VALUES
 ('DateTypedNotADate', 0, '"%s" ليس تاريخاً في التقويم المعروض: بقي التاريخ كما كان. اكتب اليوم والشهر والسنة كما تظهر.',
  '"%s" is not a date of the calendar shown: the date stays as it was. Type the day, month and year as they are shown.');
 
+-- An imported row that gives a batch or an expiry date for an item that keeps none: the row
+-- is refused and named, rather than its line stored without them.
+INSERT IGNORE INTO admn_msgs (MsgId, FormId, MsgTextA, MsgTextL) VALUES
+('ImportLineNoExpiry', 0, 'خطأ في السطر %1 : الملف يعطي الصنف %2 رقم تشغيلة أو تاريخ صلاحية، والصنف لا يحفظ تواريخ الصلاحية: اجعله دواءً أولاً ثم استورد سطره من جديد.',
+ 'Error at line %1 : The file gives the item %2 a batch or an expiry date, and the item keeps no expiry dates: mark it a medicine first, then import its row again.');
+
 -- The pharmacy's batches: a line without one, one the store never received, one of another
 -- expiry, one that holds less than the line takes, and the question before an expired batch
 -- is bought or sold. The missing batch of earlier versions was "not valid"; a text a company

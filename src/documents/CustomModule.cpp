@@ -132,7 +132,8 @@ void TCustomModule::DefaultNotifyUser(int MsgCode, const QVariantList &Values)
 
 TConfirmResult TCustomModule::DefaultConfirmUser(int MsgCode, bool WithCancel, const QVariantList &Values)
 {
-    return UserConfirm(FormatModuleMsg(AppErrorList().GetMsgByCode(MsgCode), Values), WithCancel);
+    return UserConfirm(FormatModuleMsg(AppErrorList().GetMsgByCode(MsgCode), Values), WithCancel,
+                       AppErrorList().NoFirst(MsgCode));
 }
 
 bool TCustomModule::AskPrint()

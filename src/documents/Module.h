@@ -46,6 +46,8 @@ struct TMyErrorListItem
 {
     int FErrorCode = 0;
     QString FErrorMsgId;
+    // A question whose safe answer is no: no is offered first, so Enter answers it.
+    bool FNoFirst = false;
 };
 
 class TMyErrorList
@@ -59,6 +61,9 @@ public:
     // The text of the code's key; "Error Code : <n>" for a code nobody registered.
     QString GetMsgByCode(int Code) const;
     QString KeyOfCode(int Code) const;
+    // Marks the registered question of the code as one whose first answer is no.
+    void SetNoFirst(int Code);
+    bool NoFirst(int Code) const;
     int Count() const { return int(FItems.size()); }
     const TMyErrorListItem &Item(int i) const { return FItems.at(size_t(i)); }
 

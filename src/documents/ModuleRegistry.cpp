@@ -43,6 +43,18 @@ QString TMyErrorList::KeyOfCode(int Code) const
     return i < 0 ? QString() : FItems[size_t(i)].FErrorMsgId;
 }
 
+void TMyErrorList::SetNoFirst(int Code)
+{
+    if (const int i = IndexOfCode(Code); i >= 0)
+        FItems[size_t(i)].FNoFirst = true;
+}
+
+bool TMyErrorList::NoFirst(int Code) const
+{
+    const int i = IndexOfCode(Code);
+    return i >= 0 && FItems[size_t(i)].FNoFirst;
+}
+
 QString TMyErrorList::GetMsgByCode(int Code) const
 {
     const int i = IndexOfCode(Code);

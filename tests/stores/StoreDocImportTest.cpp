@@ -141,8 +141,9 @@ TEST_F(StoreDocImportTest, PricesAndExpiryDatesAreTakenWhereTheDocumentUsesThem)
     ASSERT_NE(SaveDoc(TypeReceipt, {{a, 50, 5}, {e, 50, 5}}), 0);
 
     // A price is taken in in documents only; an expiry date only on expiry lines and
-    // only when the cell gave one.
-    TScriptedWindow w({{"A", 2.5f, 7, 46000}, {"E", 3, 0, 46100}, {"E", 1, -1, 0}});
+    // only when the cell gave one. A row giving an expiry date for an item that keeps none
+    // is refused and named, not taken without it.
+    TScriptedWindow w({{"A", 2.5f, 7, -1}, {"E", 3, 0, 46100}, {"E", 1, -1, 0}, {"A", 4, 7, 46000}});
     ScopedHook<TItemsImportDlgFunc> hook(StoreHooks::DoItemsImportDlg2, w.Func());
     const struct
     {
@@ -152,8 +153,11 @@ TEST_F(StoreDocImportTest, PricesAndExpiryDatesAreTakenWhereTheDocumentUsesThem)
     for (const auto &c : cases) {
         SCOPED_TRACE(c.Type);
         auto m = ImportModule(c.Type);
-        EXPECT_TRUE(m->ImportDocItems());
-        EXPECT_TRUE(m->Shown.empty());
+        w.Continued.clear();
+        EXPECT_FALSE(m->ImportDocItems());
+        ASSERT_EQ(m->Shown.size(), 1u);
+        EXPECT_EQ(m->Shown[0].size(), 1);
+        EXPECT_EQ(w.Continued, std::vector<bool>({true, true, true, false}));
         TStoreDocDetails *lines = m->Doc()->Items();
         ASSERT_EQ(lines->Count(), 3);
         EXPECT_EQ(lines->Items(0)->UnitQty(), Money::fromDouble(2.5));

@@ -1373,6 +1373,8 @@ void TStoreInventoryDetImport::Callback(TImportFieldsData &Row, bool &Continue)
         // batch's line without one takes its batch's at the save.
         if (Row.Expire > 0 && (added || line->ExpireDate() <= 0))
             line->SetExpireDate(Row.Expire);
+    } else if (RefuseUnkept(line, added, Row.Code, Row.BatchNo.trimmed(), Row.Expire, Continue)) {
+        return;
     }
     const Money qty = Money::fromDouble(double(Row.Qty));
     const Money oldActual = line->ActualQty();

@@ -374,7 +374,8 @@ public:
 
 // The line import of counts: every row adds its quantity to the item's line; in a pharmacy
 // a medicine's row to the line of its batch, and a medicine's row without a batch is
-// refused, naming its row.
+// refused, naming its row; so is a row giving a batch or expiry date for an item that keeps
+// none.
 class TStoreInventoryDetImport : public TStoreItemsDetImport
 {
 public:

@@ -66,10 +66,38 @@ void TStoreItemsDetImport::LogError(int Kind, const QString &Code, double Qty)
         // In the user's language: the count's rows of a medicine are refused for it alone.
         FErrorList << TMyErrorList::GetMsgById(QStringLiteral("ImportLineNoBatch")).arg(line, Code);
         break;
+    case 4:
+        FErrorList << TMyErrorList::GetMsgById(QStringLiteral("ImportLineNoExpiry")).arg(line, Code);
+        break;
     default:
         FErrorList << QString();
         break;
     }
+}
+
+bool TStoreItemsDetImport::LineKeeps(const TStoreDetItem *Line, const QString &Batch, int Expire)
+{
+    if (Expire > 0 && !Line->IsExpire())
+        return false;
+    if (Batch.isEmpty())
+        return true;
+    // A batch is kept where the document shows batches, by an item that keeps its stock by
+    // expiry date or by batch (a medicine of the pharmacy moves by batch).
+    return Line->IsBatch() && (Line->IsExpire() || Line->IsMedicine() || Line->ItemType() == itBatchNo);
+}
+
+bool TStoreItemsDetImport::RefuseUnkept(TStoreDetItem *Line, bool Added, const QString &Code, const QString &Batch,
+                                        int Expire, bool &Continue)
+{
+    if (LineKeeps(Line, Batch, Expire))
+        return false;
+    // Taken without them, the line would hold stock that no batch or expiry date accounts
+    // for, and nobody would know: the row stays out, named, until its item keeps them.
+    if (Added)
+        FItems->Remove(Line);
+    LogError(4, Code);
+    Continue = false;
+    return true;
 }
 
 void TStoreItemsDetImport::Callback(TImportFieldsData &Row, bool &Continue)
@@ -81,6 +109,17 @@ void TStoreItemsDetImport::Callback(TImportFieldsData &Row, bool &Continue)
         LogError(1, Row.Code);
         return;
     }
+    const QString batch = Row.BatchNo.trimmed();
+    if (RefuseUnkept(line, true, Row.Code, batch, Row.Expire, Continue))
+        return;
+    if (!batch.isEmpty())
+        line->SetBatchNo(batch);
+    if (Row.Expire > 0 && line->IsExpire())
+        line->SetExpireDate(Row.Expire);
+    // A file names no pack: a medicine's line stands for none ("0", as a medicine line
+    // without a pack's number starts), or it could never be saved.
+    if (line->IsMedicine() && line->MedicineSN().isEmpty())
+        line->SetMedicineSN(QStringLiteral("0"));
     TStoreDoc *doc = FItems->StoreDoc();
     const TDocEffect effect = doc ? doc->StoreEffect() : deNone;
     const Money qty = Money::fromDouble(double(Row.Qty));
@@ -95,8 +134,6 @@ void TStoreItemsDetImport::Callback(TImportFieldsData &Row, bool &Continue)
     line->SetUnitQty(qty);
     if (effect == deIncrease && Row.Price > 0)
         line->SetUnitPrice(Row.Price);
-    if (line->IsExpire() && Row.Expire > 0)
-        line->SetExpireDate(Row.Expire);
 }
 
 TStoreDrugsDetImport::TStoreDrugsDetImport() : TStoreItemsDetImport(StoreHooks::DoPharmaImportDlg) {}

@@ -4,6 +4,7 @@
 #include <QStringList>
 #include <functional>
 
+class TStoreDetItem;
 class TStoreDocDetails;
 
 // One row delivered by an import window: the item code or barcode, the quantity in the
@@ -85,17 +86,26 @@ public:
 
     // --- overridable steps ---
     // One row: a line for its code with its quantity (tested against the stock in out
-    // documents), its price in in documents and its expiry date on expiry lines.
+    // documents), its price in in documents, and its batch and expiry date where the line
+    // keeps them; a row giving them for a line that keeps none is refused.
     virtual void Callback(TImportFieldsData &Row, bool &Continue);
     virtual bool DoExecute();
 
     // Appends one text with the row number: kind 0 a repeated item merged, 1 an unknown
-    // code, 2 a quantity that cannot be taken, 3 a medicine without its batch number; any
-    // other kind an empty line.
+    // code, 2 a quantity that cannot be taken, 3 a medicine without its batch number, 4 a
+    // batch or expiry date given for an item that keeps none; any other kind an empty line.
     void LogError(int Kind, const QString &Code, double Qty = 0);
 
 protected:
     explicit TStoreItemsDetImport(TItemsImportDlgFunc Window);
+    // Whether the line keeps the batch and expiry date a row gives it (empty and 0 or less:
+    // none given): an expiry date on a line of an item of expiry dates, a batch where the
+    // document shows batches, on a line of an item kept by expiry date or by batch.
+    static bool LineKeeps(const TStoreDetItem *Line, const QString &Batch, int Expire);
+    // A row giving what its line cannot keep is refused, naming its row (kind 4), and the
+    // line goes when the row made it (Added); true when refused.
+    bool RefuseUnkept(TStoreDetItem *Line, bool Added, const QString &Code, const QString &Batch, int Expire,
+                      bool &Continue);
 
     int FLine = 0;
     TStoreDocDetails *FItems = nullptr;

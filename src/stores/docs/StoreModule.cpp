@@ -107,6 +107,9 @@ void TStoreModule::RegisterModuleErrors()
         {20005, "NotifyInventNoActualStock"}};
     for (const auto &[code, key] : errors)
         RegisterError(code, QString::fromLatin1(key));
+    // An expired batch is bought or sold on a deliberate yes only: Enter keeps the document
+    // unsaved.
+    AppErrorList().SetNoFirst(seExpiredBatches);
 }
 
 void TStoreModule::SetCacheLists()
