@@ -38,6 +38,13 @@ INSERT IGNORE INTO admn_msgs (MsgId, FormId, MsgTextA, MsgTextL) VALUES
 ('MsgChooseSafeRow', 0, 'اختر الخزينة المراد حذفها من القائمة', 'Choose the safe to delete in the list'),
 ('MsgChooseBankRow', 0, 'اختر الحساب البنكي المراد حذفه من القائمة', 'Choose the bank account to delete in the list');
 
+-- Windows that wait for the opening balances to be ended: a greyed entry, and each stage's
+-- end, say which stages are still open and where they are ended (%1: the menu path).
+INSERT IGNORE INTO admn_msgs (MsgId, FormId, MsgTextA, MsgTextL) VALUES
+('StartUpWaitsFor', 0, 'تُفتح بعد إنهاء أرصدة أول المدة هذه: %1.', 'Opens once these opening balances are ended: %1.'),
+('StartUpStillOpen', 0, 'ما زال يلزم إنهاء: %1. تبقى النوافذ التي تنتظرها غير متاحة حتى ذلك الحين.',
+ 'Still to be ended: %1. The windows that wait for them stay greyed until then.');
+
 -- A voucher whose other side is a safe or bank account; a hand entry on a safe's account.
 INSERT IGNORE INTO admn_msgs (MsgId, FormId, MsgTextA, MsgTextL) VALUES
 ('NotifySafeAccountInEntry', 0,
