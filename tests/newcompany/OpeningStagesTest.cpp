@@ -13,6 +13,8 @@
 
 #include "DemoDayTest.h"
 #include "accounts/forms/FrmStartUp.h"
+#include "admin/company/NewCompanySetUp.h"
+#include "safes/forms/FrmSafeDoc.h"
 #include "trade/forms/CustForms.h"
 #include "trade/forms/CustStartUpForms.h"
 
@@ -68,6 +70,39 @@ protected:
         return tip;
     }
     bool Greyed(const char *Entry) { return !MenuEntry(QLatin1String(Entry))->isEnabled(); }
+
+    // A customer made in the customers window as it proposes one (of every branch); its id.
+    qint64 NewCustomer(const QString &Code, const QString &NameA, const QString &NameL)
+    {
+        auto *c = dynamic_cast<TSale_FrmCusts *>(ClickMenu(QStringLiteral("MnuCusts")));
+        EXPECT_NE(c, nullptr);
+        if (!c)
+            return 0;
+        QTest::mouseClick(c->Button(QStringLiteral("BtnNew")), Qt::LeftButton);
+        Settle();
+        EXPECT_EQ(c->CmbBranches->currentData().toInt(), 0) << "a new customer is of every branch";
+        for (const auto &[e, t] : {std::pair{c->EdtCode, Code}, std::pair{c->EdtNameA, NameA}, std::pair{c->EdtNameL, NameL}}) {
+            e->setFocus();
+            e->selectAll();
+            guitest::typeText(e, t);
+        }
+        QTest::mouseClick(c->Button(QStringLiteral("BtnSave")), Qt::LeftButton);
+        Settle();
+        ExpectShown("the customer saved", {QStringLiteral("MsgSaved")});
+        CloseChildren();
+        return Scalar(QStringLiteral("SELECT CustId FROM sal_customers WHERE CustCode='%1' AND BranchId=0").arg(Code)).toLongLong();
+    }
+    // A code typed into the code cell of a grid row (1 the first), the cell left with Key.
+    static void TypeCode(const guitest::GridDriver &D, int Row, const QString &Code, Qt::Key Leave)
+    {
+        D.GoTo(1, Row);
+        D.Key(Qt::Key_F2);
+        if (auto *e = qobject_cast<QLineEdit *>(QApplication::focusWidget()))
+            e->selectAll();
+        D.Type(Code);
+        D.Key(Leave);
+        Settle();
+    }
 };
 
 } // namespace openingstages
@@ -124,6 +159,137 @@ TEST_P(OpeningStagesTest, GreyedEntriesSayWhichOpeningStagesTheyWaitFor)
     ExpectShown("the final accounts", {},
                 {MsgText(QStringLiteral("StartUpWaitsFor"))
                      .arg(In("الحسابات > إنهاء أرصدة أول المدة", "Accounts > End Opening Balances"))});
+}
+
+// A customer made with the customers window's default, every branch, is listed among the
+// opening balances of the owner's branch and found by its code typed into the code cell (Tab
+// and Enter go on to its debit); a code of no customer is refused in words and stays in the
+// cell. The balance saved reaches the customer's ledger account when the stage ends, and a
+// receipt voucher from the customer, once the books are opened, leaves its account at nil
+// and the cash in the safe.
+TEST_P(OpeningStagesTest, CustomersOfEveryBranchTakeTheirOpeningBalanceByTheirTypedCode)
+{
+    StartProgram();
+    ExpectShown("the first log-in");
+    const qint64 cust = NewCustomer(QStringLiteral("C7"), QStringLiteral("مطعم الواحة"), QStringLiteral("Oasis diner"));
+    ASSERT_GT(cust, 0) << "not saved as a customer of every branch";
+    const qint64 other = NewCustomer(QStringLiteral("C8"), QStringLiteral("مقهى الريف"), QStringLiteral("Rural cafe"));
+    ASSERT_GT(other, 0);
+
+    auto *f = dynamic_cast<TSale_FrmStartUp *>(ClickMenu(QStringLiteral("MnuStartupSale")));
+    ASSERT_NE(f, nullptr);
+    ExpectNoKeysIn(f);
+    QTest::mouseClick(f->BtnDisplayReport, Qt::LeftButton);
+    Settle();
+    ExpectShown("the customers shown");
+    auto *grid = static_cast<TVStringGrid *>(f->Grid1);
+    int c7 = 0, c8 = 0;
+    for (int r = grid->FixedRows(); r < grid->RowCount(); ++r) {
+        if (grid->CellText(1, r) == QLatin1String("C7"))
+            c7 = r;
+        if (grid->CellText(1, r) == QLatin1String("C8"))
+            c8 = r;
+    }
+    ASSERT_GT(c7, 0) << "the customer of every branch is not listed";
+    ASSERT_GT(c8, 0);
+    const guitest::GridDriver d{grid};
+    // Typed on another customer's row, with Tab and with Enter: the cursor goes to the
+    // customer's debit.
+    for (const auto &[key, from] : {std::pair{Qt::Key_Tab, c8}, std::pair{Qt::Key_Return, c8}}) {
+        SCOPED_TRACE(key == Qt::Key_Tab ? "Tab" : "Enter");
+        TypeCode(d, from, QStringLiteral("c7"), key);
+        ExpectShown("the code typed");
+        EXPECT_FALSE(d.EditorOpen());
+        EXPECT_EQ(grid->CurrentRow(), c7);
+        EXPECT_EQ(grid->CurrentCol(), 3);
+    }
+    d.Type(QStringLiteral("250"));
+    d.Key(Qt::Key_Return);
+    Settle();
+    EXPECT_EQ(grid->CellText(3, c7), QStringLiteral("250.00"));
+    EXPECT_EQ(grid->CellText(1, c8), QStringLiteral("C8")) << "no code is changed";
+
+    // A code of no customer: said, and left in the cell to be put right.
+    TypeCode(d, c8, QStringLiteral("ZZ9"), Qt::Key_Tab);
+    ASSERT_EQ(Shown.size(), 1) << Shown.join(QLatin1Char('|')).toStdString();
+    EXPECT_TRUE(Shown[0].contains(QStringLiteral("ZZ9")) && Shown[0].contains(f->Grid1->Columns()->Items(1)->Caption()))
+        << Shown[0].toStdString();
+    Shown.clear();
+    EXPECT_TRUE(d.EditorOpen());
+    EXPECT_EQ(grid->CurrentRow(), c8);
+    d.Key(Qt::Key_Escape);
+
+    QTest::mouseClick(f->BtnSave, Qt::LeftButton);
+    Settle();
+    ExpectShown("the balances saved", {QStringLiteral("MsgSaved")});
+    EXPECT_EQ(Scalar(QStringLiteral("SELECT ROUND(PrevFund, 2) FROM sal_customers WHERE CustId=%1").arg(cust)),
+              QStringLiteral("-250.00"));
+    CloseChildren();
+
+    // Ended: the opening document of every branch holds the balance, and the customer's own
+    // ledger account stands at it among the accounts' opening balances.
+    EndFromMenu("MnuStartupSaleEnd");
+    Shown.clear();
+    EXPECT_EQ(Scalar(QStringLiteral("SELECT CONCAT_WS('|', d.BranchId, ROUND(s.CustomerDue, 2), s.Effect) FROM docs d "
+                                    "JOIN docs_sales s ON s.DocId=d.DocId WHERE s.CustId=%1")
+                         .arg(cust)),
+              QStringLiteral("0|250.00|-1"));
+    const QString account = Scalar(QStringLiteral("SELECT a.AccountCode FROM admn_acc_customer l JOIN acc_dalil a ON "
+                                                  "a.AccountId=l.AccountId WHERE l.CustId=%1")
+                                       .arg(cust));
+    ASSERT_FALSE(account.isEmpty()) << "the customer has no ledger account";
+    for (const char *m : {"MnuStartupStoreEnd", "MnuStartupPurchEnd", "MnuStartupSafesEnd"})
+        EndFromMenu(m);
+    Shown.clear();
+    const QString capital = newcompany::AccountCode(newcompany::AccCapital);
+    {
+        auto *a = dynamic_cast<TAcc_FrmStartUp *>(ClickMenu(QStringLiteral("MnuAccStartup")));
+        ASSERT_NE(a, nullptr);
+        QStringList standing;
+        int cap = -1;
+        for (int r = 0; r < int(a->Items.size()); ++r) {
+            if (a->Items[size_t(r)].Value != Money())
+                standing << a->Items[size_t(r)].AccCode + QLatin1Char(' ') + a->Items[size_t(r)].Value.toString();
+            if (a->Items[size_t(r)].AccCode == capital)
+                cap = r;
+        }
+        EXPECT_EQ(standing, QStringList{account + QStringLiteral(" -250")});
+        ASSERT_GE(cap, 0);
+        ASSERT_TRUE(a->SetCellText(cap, 3, QStringLiteral("250")));
+        QTest::mouseClick(a->BtnSave, Qt::LeftButton);
+        Settle();
+        ExpectShown("the accounts' opening balances", {QStringLiteral("MsgSaved")});
+        CloseChildren();
+    }
+    EndFromMenu("MnuAccEndStartup");
+    Shown.clear();
+
+    // The customer pays the 250 into the cash safe.
+    {
+        auto *v = dynamic_cast<TSafe_FrmDocFormBase *>(ClickMenu(QStringLiteral("MnuMoneyInSimple")));
+        ASSERT_NE(v, nullptr);
+        ExpectShown("the receipt window");
+        // The keys go to the window in front, as they do when the owner works in it.
+        Main()->activateWindow();
+        Settle();
+        v->EdtOwnerCode->selectAll();
+        Type(v->EdtOwnerCode, QStringLiteral("C7"));
+        Key(v->EdtOwnerCode, Qt::Key_Return);
+        EXPECT_EQ(v->CmbOwnerName->currentText(), In("مطعم الواحة", "Oasis diner"));
+        v->EdtTotal->selectAll();
+        Type(v->EdtTotal, QStringLiteral("250"));
+        Key(v, Qt::Key_S, Qt::ControlModifier);
+        ASSERT_NO_FATAL_FAILURE(ExpectSaved("the receipt saved", v->Doc()->DocId()));
+        CloseChildren();
+    }
+    EXPECT_EQ(Scalar(QStringLiteral("SELECT CONCAT_WS('|', OtherSideType, OtherSideId, ROUND(ValueL, 2)) FROM docs_safes "
+                                    "WHERE DocId=%1")
+                         .arg(LastDoc(501))),
+              QStringLiteral("1|%1|250.00").arg(cust));
+    PostEverything();
+    // By hand: the customer owed 250 against the capital, paid it in cash; its account is
+    // settled, the cash safe holds 250.
+    EXPECT_EQ(LedgerBalances(), QStringLiteral("Cash safe -250.00, Capital 250.00"));
 }
 
 INSTANTIATE_TEST_SUITE_P(Languages, OpeningStagesTest, ::testing::Values(loArabic, loLatin),
