@@ -25,9 +25,10 @@ class OpeningStagesTest : public demoday::DemoDayTest
 protected:
     testdb::Recipe CompanyRecipe() const override { return newco::newCompanyRecipe(); }
 
-    QString In(const char *ArabicText, const char *LatinText) const
+    // The text of the session's language (the log-in's, until the language is changed).
+    static QString In(const char *ArabicText, const char *LatinText)
     {
-        return QString::fromUtf8(GetParam() == loArabic ? ArabicText : LatinText);
+        return QString::fromUtf8(AppBaseHelper->Lang() == loArabic ? ArabicText : LatinText);
     }
     // The entries that end each stage, under Opening Balances, as the menu names them.
     QString Ends(std::initializer_list<int> Stages) const
@@ -125,6 +126,11 @@ TEST_P(OpeningStagesTest, GreyedEntriesSayWhichOpeningStagesTheyWaitFor)
     EXPECT_EQ(TipOf("MnuMoneyInSimple"), Waits({5}));
     // An entry that does not wait says nothing.
     EXPECT_EQ(TipOf("MnuCashiers"), QString());
+    // Tools > Change Language: the menu of the other language says it in that language.
+    Main()->MenuClick(QStringLiteral("MnuLangChange"));
+    Settle();
+    ASSERT_NE(AppBaseHelper->Lang(), GetParam());
+    EXPECT_EQ(TipOf("MnuSalesPos"), Waits({2, 3}));
 
     // Each stage's end names those still open.
     const QString still = MsgText(QStringLiteral("StartUpStillOpen"));
@@ -290,6 +296,47 @@ TEST_P(OpeningStagesTest, CustomersOfEveryBranchTakeTheirOpeningBalanceByTheirTy
     // By hand: the customer owed 250 against the capital, paid it in cash; its account is
     // settled, the cash safe holds 250.
     EXPECT_EQ(LedgerBalances(), QStringLiteral("Cash safe -250.00, Capital 250.00"));
+}
+
+// Suppliers Opening Balances takes a supplier's typed code too, and refuses a code of none.
+TEST_P(OpeningStagesTest, SuppliersOpeningBalancesTakeATypedCode)
+{
+    StartProgram();
+    auto *s = dynamic_cast<TPurch_FrmSuppliers *>(ClickMenu(QStringLiteral("MnuSupps")));
+    ASSERT_NE(s, nullptr);
+    QTest::mouseClick(s->Button(QStringLiteral("BtnNew")), Qt::LeftButton);
+    Settle();
+    for (const auto &[e, t] : {std::pair{s->EdtNameA, QStringLiteral("مؤسسة الخليج")}, std::pair{s->EdtNameL, QStringLiteral("Gulf trading")}})
+        Type(e, t);
+    const QString code = s->EdtCode->text();
+    QTest::mouseClick(s->Button(QStringLiteral("BtnSave")), Qt::LeftButton);
+    Settle();
+    ExpectShown("the supplier saved", {QStringLiteral("MsgSaved")});
+    CloseChildren();
+
+    auto *f = dynamic_cast<TPurch_FrmStartUp *>(ClickMenu(QStringLiteral("MnuStartupPurch")));
+    ASSERT_NE(f, nullptr);
+    QTest::mouseClick(f->BtnDisplayReport, Qt::LeftButton);
+    Settle();
+    auto *grid = static_cast<TVStringGrid *>(f->Grid1);
+    ASSERT_GE(grid->RowCount(), 3) << "the cash supplier and the new one";
+    int row = 0;
+    for (int r = grid->FixedRows(); r < grid->RowCount(); ++r)
+        if (grid->CellText(1, r) == code)
+            row = r;
+    ASSERT_GT(row, 0) << code.toStdString();
+    const int from = row == 1 ? 2 : 1;
+    const guitest::GridDriver d{grid};
+    TypeCode(d, from, code, Qt::Key_Return);
+    ExpectShown("the code typed");
+    EXPECT_EQ(grid->CurrentRow(), row);
+    EXPECT_EQ(grid->CurrentCol(), 3);
+    TypeCode(d, from, QStringLiteral("ZZ9"), Qt::Key_Return);
+    ASSERT_EQ(Shown.size(), 1);
+    EXPECT_TRUE(Shown[0].contains(QStringLiteral("ZZ9")) && Shown[0].contains(In("كود المورد", "Supplier code")))
+        << Shown[0].toStdString();
+    Shown.clear();
+    d.Key(Qt::Key_Escape);
 }
 
 INSTANTIATE_TEST_SUITE_P(Languages, OpeningStagesTest, ::testing::Values(loArabic, loLatin),
