@@ -82,7 +82,11 @@ using bankledger::BankAccountLedgerTest;
 // account typed by its code and left with Tab is kept and saved as the account's link.
 TEST_P(BankAccountLedgerTest, TheAccountsLedgerCodeIsKeptOrRefusedInWords)
 {
+    // A company made in Tools > Databases > New Database, logged in to.
     StartProgram();
+    ASSERT_NO_FATAL_FAILURE(MakeOwnCompany());
+    StartProgram();
+    ASSERT_EQ(AppBaseHelper->GetWorkDbName(), Own.mid(AppConsts::DbId.size()));
     ExpectShown("the first log-in");
     auto *f = dynamic_cast<TBnk_FrmBanks *>(ClickMenu(QStringLiteral("MnuBanksData")));
     ASSERT_NE(f, nullptr);

@@ -5,25 +5,21 @@
 // lists a customer of every branch ("All branches", the customers window's default) and
 // takes its code typed into the code cell; the balance saved reaches the customer's ledger
 // account when the stage ends, and a receipt voucher from the customer settles it in the
-// books. In a company made by the new-company script, in both languages.
+// books. In a company made as the New Database window makes it, in both languages.
 
 #include <QHelpEvent>
 #include <QMenu>
 #include <QToolTip>
 
-#include "DemoDayTest.h"
-#include "accounts/forms/FrmStartUp.h"
-#include "admin/company/NewCompanySetUp.h"
+#include "OwnCompany.h"
 #include "safes/forms/FrmSafeDoc.h"
-#include "trade/forms/CustForms.h"
 #include "trade/forms/CustStartUpForms.h"
 
 namespace openingstages {
 
-class OpeningStagesTest : public demoday::DemoDayTest
+class OpeningStagesTest : public owncompany::OwnCompanyTest
 {
 protected:
-    testdb::Recipe CompanyRecipe() const override { return newco::newCompanyRecipe(); }
 
     // The text of the session's language (the log-in's, until the language is changed).
     static QString In(const char *ArabicText, const char *LatinText)
@@ -116,7 +112,11 @@ using openingstages::OpeningStagesTest;
 // opening balances are open, say where those are ended.
 TEST_P(OpeningStagesTest, GreyedEntriesSayWhichOpeningStagesTheyWaitFor)
 {
+    // A company made in Tools > Databases > New Database, logged in to.
     StartProgram();
+    ASSERT_NO_FATAL_FAILURE(MakeOwnCompany());
+    StartProgram();
+    ASSERT_EQ(AppBaseHelper->GetWorkDbName(), Own.mid(AppConsts::DbId.size()));
     ExpectShown("the first log-in");
     ASSERT_TRUE(Greyed("MnuSalesPos"));
     EXPECT_EQ(TipOf("MnuSalesPos"), Waits({2, 3}));
