@@ -209,10 +209,12 @@ TEST_P(OpeningStagesTest, CustomersOfEveryBranchTakeTheirOpeningBalanceByTheirTy
         EXPECT_EQ(grid->CurrentRow(), c7);
         EXPECT_EQ(grid->CurrentCol(), 3);
     }
+    // The amount left with Tab is kept, as with Enter.
     d.Type(QStringLiteral("250"));
-    d.Key(Qt::Key_Return);
+    d.Key(Qt::Key_Tab);
     Settle();
     EXPECT_EQ(grid->CellText(3, c7), QStringLiteral("250.00"));
+    EXPECT_EQ(grid->CurrentCol(), 4);
     EXPECT_EQ(grid->CellText(1, c8), QStringLiteral("C8")) << "no code is changed";
 
     // A code of no customer: said, and left in the cell to be put right.
