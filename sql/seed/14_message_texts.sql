@@ -38,6 +38,23 @@ INSERT IGNORE INTO admn_msgs (MsgId, FormId, MsgTextA, MsgTextL) VALUES
 ('MsgChooseSafeRow', 0, 'اختر الخزينة المراد حذفها من القائمة', 'Choose the safe to delete in the list'),
 ('MsgChooseBankRow', 0, 'اختر الحساب البنكي المراد حذفه من القائمة', 'Choose the bank account to delete in the list');
 
+-- A bank account and its ledger account: "Add account" on a bank not saved yet, a ledger code
+-- typed that takes no entries, and an account saved without one while the ledger is linked.
+INSERT IGNORE INTO admn_msgs (MsgId, FormId, MsgTextA, MsgTextL) VALUES
+('BankSaveFirst', 0, 'أدخل رقم البنك واسمه واحفظه أولاً، ثم أضف حساباته.',
+ 'Type the bank''s code and name and save it first, then add its accounts.'),
+('AccCodeNotUsable', 0, '%1: الحساب %2 حساب رئيسي، أو حساب يحتفظ به النظام، ولا تسجل عليه قيود. أدخل رقم أحد حساباته الفرعية، أو اختره بالزر المجاور للمربع.',
+ '%1: the account %2 is a main account, or one the system keeps, and takes no entries. Type the code of one of its sub-accounts, or choose one with the button beside the box.'),
+('BankAccNoLedger', 0, 'الحسابات مربوطة بباقي الأنظمة: يلزم لهذا الحساب البنكي حسابه في دليل الحسابات. أدخل رقم الحساب، أو اختره بالزر المجاور للمربع.',
+ 'The ledger is linked with the other areas: this bank account needs its ledger account. Type the account''s code, or choose it with the button beside the box.');
+
+-- Windows that wait for the opening balances to be ended: a greyed entry, and each stage's
+-- end, say which stages are still open and where they are ended (%1: the menu path).
+INSERT IGNORE INTO admn_msgs (MsgId, FormId, MsgTextA, MsgTextL) VALUES
+('StartUpWaitsFor', 0, 'تُفتح بعد إنهاء أرصدة أول المدة هذه: %1.', 'Opens once these opening balances are ended: %1.'),
+('StartUpStillOpen', 0, 'ما زال يلزم إنهاء: %1. تبقى النوافذ التي تنتظرها غير متاحة حتى ذلك الحين.',
+ 'Still to be ended: %1. The windows that wait for them stay greyed until then.');
+
 -- A voucher whose other side is a safe or bank account; a hand entry on a safe's account.
 INSERT IGNORE INTO admn_msgs (MsgId, FormId, MsgTextA, MsgTextL) VALUES
 ('NotifySafeAccountInEntry', 0,

@@ -12,6 +12,18 @@ class TSimpleStringList;
 // Leaf accounts by name (or by code), each carrying its id.
 int DoLoadList_AccNames(TSimpleStringList &List);
 int DoLoadList_AccCodes(TSimpleStringList &List);
+// The account a typed code names, for the boxes where a ledger account is typed by its code:
+// Id 0 when no account has the code; Usable when money can be booked on it (a leaf of the
+// chart that is none of the goods or structure accounts the system keeps), as the account
+// tree dialog offers accounts. Name is in the working language.
+struct TAccountOfCode
+{
+    quint32 Id = 0;
+    QString Code;
+    QString Name;
+    bool Usable = false;
+};
+TAccountOfCode DoFindAccountOfCode(const QString &Code);
 // Adds a leaf account under a parent; its id, 0 when nothing was added.
 quint32 Add_Account(const QString &Code, const QString &NameA, const QString &NameL, quint32 ParentId,
                     bool AddParentCode);

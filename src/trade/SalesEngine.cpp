@@ -789,11 +789,15 @@ quint32 GetUserSalesman(QString &Code, QString &Name, int Kind)
 
 QString GetCustStartupSql(int BranchId, int TypeId)
 {
+    // A branch's parties are its own and those of every branch (0), as the balances' import
+    // finds them; every branch (0) chosen lists every party.
+    const QString branch = BranchId > 0 ? SFormat(QStringLiteral("(BranchId IN (0, $B)) AND "), QStringLiteral("$B"), {BranchId})
+                                        : QString();
     return SFormat(QStringLiteral("SELECT CustId, CustCode, CustName$LangChar, IF(PrevFund<0,-PrevFund, 0) AS PM, "
-                                  "IF(PrevFund>0, PrevFund, 0) AS Pd FROM sal_customers WHERE (BranchId=$BranchId) AND "
+                                  "IF(PrevFund>0, PrevFund, 0) AS Pd FROM sal_customers WHERE $Branch "
                                   "(CustTypeId=$TypeId) ORDER BY $Order"),
-                   QStringLiteral("$LangChar,$BranchId,$TypeId,$Order"),
-                   {Lang(), BranchId, TypeId, SqlRaw(GetCustSort())});
+                   QStringLiteral("$LangChar,$Branch,$TypeId,$Order"),
+                   {Lang(), SqlRaw(branch), TypeId, SqlRaw(GetCustSort())});
 }
 
 bool SaveData_CustStartUp(TMemoryRecordSet *RecordSet)

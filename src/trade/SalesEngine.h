@@ -174,7 +174,8 @@ bool SetCustomersMan(int ManId, const QString &Ids);
 quint32 GetUserSalesman(QString &Code, QString &Name, int Kind);
 
 // --- customer opening balances ---
-// Columns: id, code, name, debit part (what the party owes), credit part.
+// Columns: id, code, name, debit part (what the party owes), credit part. The parties of the
+// branch and those of every branch (0); with branch 0, every party of the type.
 QString GetCustStartupSql(int BranchId, int TypeId);
 // Writes PrevFund = credit - debit of every changed row in one transaction; the changed
 // marks are cleared when it committed.

@@ -1,3 +1,4 @@
+#include <QHash>
 #include <gtest/gtest.h>
 
 #include "TradeTestDb.h"
@@ -187,22 +188,31 @@ TEST_F(SalesEngineTest, OpeningBalancesOfChangedRowsOnly)
 {
     const quint32 a = Party(QStringLiteral("A1"), 1, 1, -10);
     const quint32 b = Party(QStringLiteral("A2"), 1, 1, 20);
+    Party(QStringLiteral("A0"), 1, 0, 5);
+    Party(QStringLiteral("A3"), 1, 2, 7);
     auto rs = AppEngine->CreateMemRecordSet(SalesEngine::GetCustStartupSql(1, 1));
     ASSERT_TRUE(rs);
-    ASSERT_EQ(rs->RowCount(), 2);
+    // The branch's own parties and those of every branch (0), not another branch's.
+    QHash<QString, int> row;
+    for (int r = 0; r < int(rs->RowCount()); ++r)
+        row.insert(rs->GetValue(r, 1).toString(), r);
+    ASSERT_TRUE(row.contains(QStringLiteral("A1")) && row.contains(QStringLiteral("A2")));
+    EXPECT_TRUE(row.contains(QStringLiteral("A0")));
+    EXPECT_FALSE(row.contains(QStringLiteral("A3")));
+    const int ra = row.value(QStringLiteral("A1")), rb = row.value(QStringLiteral("A2"));
     // Column 3 is what the party owes, column 4 its credit.
-    EXPECT_EQ(Money::fromString(rs->GetValue(0, 3).toString()), M("10"));
-    EXPECT_EQ(Money::fromString(rs->GetValue(1, 4).toString()), M("20"));
-    rs->SetValue(0, 3, QStringLiteral("1050.25"));
-    rs->SetValue(0, 4, QStringLiteral("0"));
-    rs->SetChanged(0, true);
-    rs->SetValue(1, 4, QStringLiteral("999"));
-    rs->SetChanged(1, false); // not marked changed: stays
+    EXPECT_EQ(Money::fromString(rs->GetValue(ra, 3).toString()), M("10"));
+    EXPECT_EQ(Money::fromString(rs->GetValue(rb, 4).toString()), M("20"));
+    rs->SetValue(ra, 3, QStringLiteral("1050.25"));
+    rs->SetValue(ra, 4, QStringLiteral("0"));
+    rs->SetChanged(ra, true);
+    rs->SetValue(rb, 4, QStringLiteral("999"));
+    rs->SetChanged(rb, false); // not marked changed: stays
     ASSERT_TRUE(SalesEngine::SaveData_CustStartUp(rs.get()));
     EXPECT_EQ(M(Scalar(QStringLiteral("SELECT PrevFund FROM sal_customers WHERE CustId=%1").arg(a)).toLatin1()),
               M("-1050.25"));
     EXPECT_EQ(M(Scalar(QStringLiteral("SELECT PrevFund FROM sal_customers WHERE CustId=%1").arg(b)).toLatin1()), M("20"));
-    EXPECT_FALSE(rs->GetChanged(0));
+    EXPECT_FALSE(rs->GetChanged(ra));
     EXPECT_EQ(SalesEngine::GetCustPrevBalance(46000, a), M("-1050.25"));
 }
 

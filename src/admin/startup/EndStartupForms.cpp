@@ -13,6 +13,7 @@
 #include "appcore/admin/AdminEngine.h"
 #include "appcore/forms/FormClasses.h"
 #include "appcore/masterdata/Bounder.h"
+#include "appcore/mainwin/MainForm.h"
 #include "appcore/masterdata/MasterTexts.h"
 #include "controls/MsgBox.h"
 #include "controls/MyEdit.h"
@@ -97,6 +98,17 @@ bool TAdmin_FrmEndArea::BalancesMissTheBooks(bool ExpenseClients) const
     return n.isValid() && n.toLongLong() > 0;
 }
 
+QString TAdmin_FrmEndArea::StillOpenText() const
+{
+    const QList<int> open = TFrm_Main::OpenStages({2, 3, 4, 5});
+    if (open.isEmpty() || !Frm_Main)
+        return QString();
+    return masterdata::GText(QStringLiteral("StartUpStillOpen"),
+                             Tr("Still to be ended: %1. The windows that wait for them stay greyed until then.",
+                                "ما زال يلزم إنهاء: %1. تبقى النوافذ التي تنتظرها غير متاحة حتى ذلك الحين."))
+        .arg(Frm_Main->StagesToEnd(open, Lang()));
+}
+
 void TAdmin_FrmEndArea::DoEndStartup()
 {
     if (AreaEnded()) {
@@ -132,7 +144,10 @@ void TAdmin_FrmEndArea::DoEndStartup()
     if (RunStep()) {
         if (AppBaseHelper)
             AppBaseHelper->GetSettings();
-        ShowDone();
+        // The windows of the stages still open stay greyed: which they are is said with the
+        // step's own message, so that "now you can use ..." is not read as every window.
+        const QString more = StillOpenText();
+        MsgBox(more.isEmpty() ? DoneText() : DoneText() + QStringLiteral("\n\n") + more, {msbOk}, msiInformation);
         if (clientsNotCarried)
             MsgBox(masterdata::GText(
                        QStringLiteral("StartUpClientsNotCarried"),
@@ -189,11 +204,10 @@ bool TAdmin_FrmEndStores::RunStep()
     return StoreEngine::Stores_EndStartup();
 }
 
-void TAdmin_FrmEndStores::ShowDone()
+QString TAdmin_FrmEndStores::DoneText() const
 {
-    MsgBox(Tr("Entring stores startup stocks ended\\nNow you can use different stores documents",
-              "تم الانتهاء من ادخال أرصدة أول المدة\\nيمكنك الأن التعامل مع مستندات المخازن المختلفة"),
-           {msbOk}, msiInformation);
+    return Tr("Entring stores startup stocks ended\\nNow you can use different stores documents",
+              "تم الانتهاء من ادخال أرصدة أول المدة\\nيمكنك الأن التعامل مع مستندات المخازن المختلفة");
 }
 
 TAdmin_FrmEndSales::TAdmin_FrmEndSales(QWidget *AOwner) : TAdmin_FrmEndArea(3, AOwner)
@@ -219,10 +233,9 @@ bool TAdmin_FrmEndSales::RunStep()
     return TSaleModule::EndCustomers_StartUp(StartDay().toInt(), nullptr);
 }
 
-void TAdmin_FrmEndSales::ShowDone()
+QString TAdmin_FrmEndSales::DoneText() const
 {
-    if (AppBaseHelper)
-        AppBaseHelper->Msg_Done();
+    return AppBaseHelper ? AppBaseHelper->GlobalTexts_(QStringLiteral("MsgDone")) : QString();
 }
 
 TAdmin_FrmEndPurchases::TAdmin_FrmEndPurchases(QWidget *AOwner) : TAdmin_FrmEndArea(4, AOwner)
@@ -248,10 +261,9 @@ bool TAdmin_FrmEndPurchases::RunStep()
     return TPurchaseModule::EndSuppliers_StartUp(StartDay().toInt(), nullptr);
 }
 
-void TAdmin_FrmEndPurchases::ShowDone()
+QString TAdmin_FrmEndPurchases::DoneText() const
 {
-    MsgBox(Tr("End entring suppliers startup funds was done successfully", "تم الانتهاء من ادخال أرصدة الموردين لأول المدة"),
-           {msbOk}, msiInformation);
+    return Tr("End entring suppliers startup funds was done successfully", "تم الانتهاء من ادخال أرصدة الموردين لأول المدة");
 }
 
 TAdmin_FrmEndSafes::TAdmin_FrmEndSafes(QWidget *AOwner) : TAdmin_FrmEndArea(5, AOwner)
@@ -277,11 +289,10 @@ bool TAdmin_FrmEndSafes::RunStep()
     return TSafesModule::End_StartUp();
 }
 
-void TAdmin_FrmEndSafes::ShowDone()
+QString TAdmin_FrmEndSafes::DoneText() const
 {
-    MsgBox(Tr("End entring safes startup funds was done successfully",
-              "تم الانتهاء من أرصدة أول المدة للخزائن\\n يمكنك الأن التعامل مع سندات القبض/الصرف"),
-           {msbOk}, msiInformation);
+    return Tr("End entring safes startup funds was done successfully",
+              "تم الانتهاء من أرصدة أول المدة للخزائن\\n يمكنك الأن التعامل مع سندات القبض/الصرف");
 }
 
 // ---------------------------------------------------------------------------------

@@ -31,12 +31,15 @@ protected:
     void LangChanged() override;
     // The area's closing step.
     virtual bool RunStep() = 0;
-    // Shown after the step succeeded.
-    virtual void ShowDone() = 0;
+    // Said after the step succeeded.
+    virtual QString DoneText() const = 0;
     QString Tr(const char *Latin, const char *Arabic) const;
 
 private:
     void ApplyTexts();
+    // The stages of the trading areas still open after this one, and where they are ended
+    // (empty when none is left or there is no main window to name its entries).
+    QString StillOpenText() const;
     int FMainType;
 };
 
@@ -50,7 +53,7 @@ public:
 
 protected:
     bool RunStep() override;
-    void ShowDone() override;
+    QString DoneText() const override;
 };
 
 class TAdmin_FrmEndSales : public TAdmin_FrmEndArea
@@ -63,7 +66,7 @@ public:
 
 protected:
     bool RunStep() override;
-    void ShowDone() override;
+    QString DoneText() const override;
 };
 
 class TAdmin_FrmEndPurchases : public TAdmin_FrmEndArea
@@ -76,7 +79,7 @@ public:
 
 protected:
     bool RunStep() override;
-    void ShowDone() override;
+    QString DoneText() const override;
 };
 
 class TAdmin_FrmEndSafes : public TAdmin_FrmEndArea
@@ -89,7 +92,7 @@ public:
 
 protected:
     bool RunStep() override;
-    void ShowDone() override;
+    QString DoneText() const override;
 };
 
 // The flags window of the administration menu (the body is shared with the sales menu's).

@@ -401,7 +401,10 @@ QAction *TGnrl_FrmBaseMain::CloneMenuItem(QAction *Src, const QString &NewName, 
     }
     a->setEnabled(enabled);
     a->setVisible(visible);
-    a->setToolTip(Src->toolTip());
+    // A tool tip of the entry's own only: the one Qt makes of a caption would stay the designed
+    // caption once the copy takes the other language's.
+    if (Src->toolTip() != a->toolTip())
+        a->setToolTip(Src->toolTip());
     a->setStatusTip(Src->statusTip());
     a->setSeparator(Src->isSeparator());
     if (Src->isSeparator())

@@ -11,10 +11,12 @@
 #include <QRandomGenerator>
 #include <QToolButton>
 #include <QVBoxLayout>
+#include <algorithm>
 #include <chrono>
 
 #include "appcore/AppBaseHelper.h"
 #include "appcore/StartUp.h"
+#include "appcore/masterdata/MasterTexts.h"
 #include "appcore/mainwin/NeighbourServices.h"
 #include "controls/MsgBox.h"
 #include "controls/VirtualKeys.h"
@@ -369,23 +371,98 @@ void TFrm_Main::AffectMenu(const QString &Name, int FromIndex, int ToIndex, bool
     }
 }
 
+QList<int> TFrm_Main::OpenStages(std::initializer_list<int> Stages)
+{
+    QList<int> open;
+    for (int s : Stages)
+        if (!startupEnded(s))
+            open << s;
+    std::sort(open.begin(), open.end());
+    return open;
+}
+
+QString TFrm_Main::StagesToEnd(const QList<int> &Stages, TLangOption Lang) const
+{
+    // The entry that ends each stage, under its top menu, in the menu's order.
+    static const struct
+    {
+        int Stage;
+        const char *Top, *Entry;
+    } ends[] = {{1, "MnuAccountsFull", "MnuAccEndStartup2"},
+                {2, "MnuStartup", "MnuStartupStoreEnd"},
+                {3, "MnuStartup", "MnuStartupSaleEnd"},
+                {4, "MnuStartup", "MnuStartupPurchEnd"},
+                {5, "MnuStartup", "MnuStartupSafesEnd"}};
+    const auto caption = [this, Lang](const char *Name) {
+        QAction *a = FindMenu(QLatin1String(Name), Lang);
+        return a ? a->text().remove(QLatin1Char('&')).trimmed() : QString();
+    };
+    const QString comma = Lang == loArabic ? QStringLiteral("، ") : QStringLiteral(", ");
+    QStringList paths;
+    QString top;
+    QStringList entries;
+    const auto flush = [&] {
+        if (!entries.isEmpty())
+            paths << caption(top.toLatin1().constData()) + QStringLiteral(" > ") + entries.join(comma);
+        entries.clear();
+    };
+    for (const auto &e : ends) {
+        if (!Stages.contains(e.Stage))
+            continue;
+        if (top != QLatin1String(e.Top))
+            flush();
+        top = QLatin1String(e.Top);
+        entries << caption(e.Entry);
+    }
+    flush();
+    return paths.join(QStringLiteral("; "));
+}
+
+QString TFrm_Main::StagesWaitText(const QList<int> &Stages, TLangOption Lang) const
+{
+    if (Stages.isEmpty())
+        return QString();
+    return masterdata::GText(QStringLiteral("StartUpWaitsFor"),
+                             QStringLiteral("Opens once these opening balances are ended: %1."),
+                             QStringLiteral("تُفتح بعد إنهاء أرصدة أول المدة هذه: %1."))
+        .arg(StagesToEnd(Stages, Lang));
+}
+
+void TFrm_Main::GateMenu(const char *Name, int FromIndex, int ToIndex, std::initializer_list<int> Stages)
+{
+    const QList<int> open = OpenStages(Stages);
+    AffectMenu(QLatin1String(Name), FromIndex, ToIndex, open.isEmpty());
+    // A greyed entry takes no click: its tool tip says what it waits for and where that is
+    // ended; an entry that opens has none.
+    for (TLangOption lang : {loArabic, loLatin}) {
+        QAction *top = FindMenu(QLatin1String(Name), lang);
+        if (!top || !top->menu())
+            continue;
+        top->menu()->setToolTipsVisible(true);
+        const QString tip = StagesWaitText(open, lang);
+        const QList<QAction *> entries = top->menu()->actions();
+        for (int i = FromIndex; i <= ToIndex && i < entries.size(); ++i)
+            entries[i]->setToolTip(tip);
+    }
+}
+
 void TFrm_Main::CheckStartupFlags()
 {
-    const bool e1 = startupEnded(1), e2 = startupEnded(2), e3 = startupEnded(3), e4 = startupEnded(4),
-               e5 = startupEnded(5);
+    const bool e1 = startupEnded(1);
     const bool useVat = AppBaseHelper && AppBaseHelper->IsSet(QStringLiteral("UseVat"));
     ShowHideMenu(QStringLiteral("MnuVatRep"), useVat);
     ShowHideMenu(QStringLiteral("MnuVatRepSep"), useVat);
     if (setting("HasAccounts") == QLatin1String("1"))
         for (const char *n : {"MnuSp542", "MnuAccStartup2", "MnuAccEndStartup2"})
             ShowHideMenu(QLatin1String(n), !e1);
-    AffectMenu(QStringLiteral("MnuStoresTrans"), 0, 6, e2);
-    AffectMenu(QStringLiteral("MnuPointOfSales"), 0, 2, e3 && e2);
-    AffectMenu(QStringLiteral("MnuSalesTrans"), 0, 2, e3 && e2);
-    AffectMenu(QStringLiteral("MnuPurchaseTrans"), 0, 3, e4 && e2);
-    AffectMenu(QStringLiteral("MnuSafesTrans"), 0, 4, e5);
-    AffectMenu(QStringLiteral("MnuBanksTrans"), 0, 3, e5);
-    AffectMenu(QStringLiteral("MnuBalancing"), 0, 1, e3 && e4);
+    GateMenu("MnuStoresTrans", 0, 6, {2});
+    GateMenu("MnuPointOfSales", 0, 2, {3, 2});
+    GateMenu("MnuSalesTrans", 0, 2, {3, 2});
+    GateMenu("MnuPurchaseTrans", 0, 3, {4, 2});
+    GateMenu("MnuSafesTrans", 0, 4, {5});
+    GateMenu("MnuBanksTrans", 0, 3, {5});
+    GateMenu("MnuBalancing", 0, 1, {3, 4});
+    const bool e2 = startupEnded(2), e3 = startupEnded(3), e4 = startupEnded(4), e5 = startupEnded(5);
     for (const char *n : {"MnuStartupStore", "MnuStartupStoreEnd"})
         EnableMenu(QLatin1String(n), !e2);
     for (const char *n : {"MnuStartupSale", "MnuStartupSaleEnd"})
@@ -395,23 +472,27 @@ void TFrm_Main::CheckStartupFlags()
     for (const char *n : {"MnuStartupSafes", "MnuStartupSafesEnd", "MnuStartupBanks", "MnuStartupSafeClient"})
         EnableMenu(QLatin1String(n), !e5);
     ShowHideMenu(QStringLiteral("MnuStartup"), !(e5 && e4 && e3 && e2));
-    auto enable = [this](const char *n, bool v) {
-        if (QToolButton *b = Button(QLatin1String(n)))
-            b->setEnabled(v);
+    // The tool buttons as their entries, the reason of a greyed one in its tool tip.
+    auto enable = [this](const char *n, std::initializer_list<int> Stages) {
+        if (QToolButton *b = Button(QLatin1String(n))) {
+            const QList<int> open = OpenStages(Stages);
+            b->setEnabled(open.isEmpty());
+            b->setToolTip(StagesWaitText(open, Lang()));
+        }
     };
-    enable("BtnRepCustTrans", e3);
-    enable("BtnSalesInv", e3 && e2);
-    enable("BtnSalesInvRet", e3 && e2);
-    enable("BtnPurchInv", e4 && e2);
-    enable("BtnPurchInvRet", e4 && e2);
-    enable("BtnMoneyInSimple", e5);
-    enable("BtnMoneyOutSimple", e5);
-    enable("BtnDiscountPurchase", e4 && e3);
-    enable("BtnDiscountSale", e4 && e3);
-    enable("BtnStoreIn", e2);
-    enable("BtnStoreOut", e2);
+    enable("BtnRepCustTrans", {3});
+    enable("BtnSalesInv", {3, 2});
+    enable("BtnSalesInvRet", {3, 2});
+    enable("BtnPurchInv", {4, 2});
+    enable("BtnPurchInvRet", {4, 2});
+    enable("BtnMoneyInSimple", {5});
+    enable("BtnMoneyOutSimple", {5});
+    enable("BtnDiscountPurchase", {4, 3});
+    enable("BtnDiscountSale", {4, 3});
+    enable("BtnStoreIn", {2});
+    enable("BtnStoreOut", {2});
     ShowHideMenu(QStringLiteral("MnuPointOfSales"), setting("SalesUsePOS") == QLatin1String("1"));
-    AffectMenu(QStringLiteral("MnuPointOfSales"), 0, 1, e2 && e3);
+    GateMenu("MnuPointOfSales", 0, 1, {2, 3});
     if (QMenuBar *bar = ShownMenu())
         bar->update();
 }
@@ -446,8 +527,11 @@ void TFrm_Main::LangChanged()
 {
     TGnrl_FrmBaseMain::LangChanged();
     SetupToolbar();
-    if (MyCreate())
+    if (MyCreate()) {
         ShowUserData();
+        // What the greyed entries wait for, said in the new language.
+        CheckStartupFlags();
+    }
 }
 
 void TFrm_Main::SetupToolbar()
@@ -725,8 +809,11 @@ void TFrm_Main::OpenEntry(const TMainMenuEntry &E)
     // Conditions that end the handler silently.
     if (E.Has("linked") && !(AppHelper && AppHelper->GetIsAccLinked()))
         return;
-    if (E.Has("E1") && !startupEnded(1))
+    if (E.Has("E1") && !startupEnded(1)) {
+        // Said, with where the accounts' opening balances are ended.
+        MsgBox(StagesWaitText({1}, Lang()), {msbOk}, msiInformation);
         return;
+    }
     const QString com = setting("SalCommissionType");
     if (E.Has("com") && (com.isEmpty() || com == QLatin1String("0")))
         return;

@@ -1,7 +1,9 @@
 #pragma once
 
 #include <QHash>
+#include <QList>
 #include <QPointer>
+#include <initializer_list>
 
 #include "appcore/mainwin/BaseMainForm.h"
 
@@ -78,6 +80,15 @@ public:
     // The design entry of a name, or nullptr.
     const TMainMenuEntry *Entry(const QString &Name) const;
 
+    // The opening stages (1 accounts, 2 stores, 3 customers, 4 suppliers, 5 safes and banks)
+    // of Stages that are not ended yet, in order.
+    static QList<int> OpenStages(std::initializer_list<int> Stages);
+    // Where a person ends those stages, in the menu copy of Lang: "Opening Balances > End
+    // Stores Opening Balances, End Customers Opening Balances".
+    QString StagesToEnd(const QList<int> &Stages, TLangOption Lang) const;
+    // The reason an entry waiting for those stages gives (empty for none).
+    QString StagesWaitText(const QList<int> &Stages, TLangOption Lang) const;
+
 protected:
     void MainCreate() override;
     void MainFormCreate() override;
@@ -92,6 +103,9 @@ private:
     void CreateButtons();
     // Opens the class of a design entry the way its flags say.
     void OpenEntry(const TMainMenuEntry &E);
+    // Enables positions FromIndex..ToIndex of a top menu while none of Stages is open, and
+    // gives the greyed entries the reason in their tool tips.
+    void GateMenu(const char *Name, int FromIndex, int ToIndex, std::initializer_list<int> Stages);
 
     std::vector<TMainMenuEntry> FEntries;
     QHash<QString, int> FEntryIndex;

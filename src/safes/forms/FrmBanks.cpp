@@ -11,6 +11,8 @@
 
 #include "accounts/AccForward.h"
 #include "appcore/AppBaseHelper.h"
+#include "appcore/masterdata/CodeBox.h"
+#include "appcore/masterdata/MasterTexts.h"
 #include "appcore/forms/FormClasses.h"
 #include "controls/MsgBox.h"
 #include "controls/MyEdit.h"
@@ -44,7 +46,6 @@ TBnk_FrmBankAcc::TBnk_FrmBankAcc(QWidget *AOwner) : TBaseForm(AOwner)
     auto *acc = new QHBoxLayout;
     EdtAccCode = new TMyEdit(ClientArea());
     EdtAccCode->setObjectName(QStringLiteral("EdtAccCode"));
-    EdtAccCode->setReadOnly(true);
     EdtAccCode->setMaximumWidth(110);
     EdtAccName = new TMyEdit(ClientArea());
     EdtAccName->setObjectName(QStringLiteral("EdtAccName"));
@@ -69,6 +70,19 @@ TBnk_FrmBankAcc::TBnk_FrmBankAcc(QWidget *AOwner) : TBaseForm(AOwner)
     l->addLayout(g);
     AddButtonRow(l, ClientArea(), BtnSave, "BtnSave", BtnCancel, "BtnCancel");
     BtnSave->setDefault(true);
+    // The ledger account's code is typed here too, and taken however the box is left (Tab,
+    // Enter, a click, Save); a code of no account, or of an account that takes no entries,
+    // is refused in words and stays in the box. An emptied box takes the account away.
+    FAccCodeBox = new masterdata::TCodeBox(EdtAccCode, [this](const QString &Code) { return AccCodeTyped(Code); });
+    FAccCodeBox->SetLookUpOnEnter(true);
+    FAccCodeBox->SetFieldName([this] { return Label5->text(); });
+    FAccCodeBox->OnRefuse = [this](const QString &Code) { RefuseAccCode(Code); };
+    connect(EdtAccCode, &QLineEdit::textEdited, this, [this](const QString &Text) {
+        if (Text.trimmed().isEmpty()) {
+            FBankAccount.AccId = 0;
+            EdtAccName->clear();
+        }
+    });
     connect(BtnTree, &QToolButton::clicked, this, [this] { BtnTreeClick(); });
     connect(BtnSave, &QPushButton::clicked, this, [this] { BtnSaveClick(); });
     connect(BtnCancel, &QPushButton::clicked, this, [this] { reject(); });
@@ -155,6 +169,30 @@ void TBnk_FrmBankAcc::SetAccount(int Id, const QString &Code, const QString &Nam
     EdtAccName->setText(Name);
 }
 
+bool TBnk_FrmBankAcc::AccCodeTyped(const QString &Code)
+{
+    const TAccountOfCode a = DoFindAccountOfCode(Code);
+    if (a.Id == 0 || !a.Usable)
+        return false;
+    SetAccount(int(a.Id), a.Code, a.Name);
+    return true;
+}
+
+void TBnk_FrmBankAcc::RefuseAccCode(const QString &Code)
+{
+    if (DoFindAccountOfCode(Code).Id == 0) {
+        MsgWarn(masterdata::TCodeBox::NotFoundText(FAccCodeBox->FieldName(), Code));
+        return;
+    }
+    MsgWarn(masterdata::GText(QStringLiteral("AccCodeNotUsable"),
+                              QStringLiteral("%1: the account %2 is a main account, or one the system keeps, and takes "
+                                             "no entries. Type the code of one of its sub-accounts, or choose one with "
+                                             "the button beside the box."),
+                              QStringLiteral("%1: الحساب %2 حساب رئيسي، أو حساب يحتفظ به النظام، ولا تسجل عليه قيود. أدخل "
+                                             "رقم أحد حساباته الفرعية، أو اختره بالزر المجاور للمربع."))
+                .arg(FAccCodeBox->FieldName(), Code));
+}
+
 void TBnk_FrmBankAcc::BtnTreeClick()
 {
     DoSelectTreeAccount(false, false, false, [this](quint32 Id, const QString &Code, const QString &Name, bool &) {
@@ -168,6 +206,22 @@ bool TBnk_FrmBankAcc::BtnSaveClick()
     const QString no = EdtNo->text().trimmed();
     if (SayWhenEmpty(this, EdtCode, Label1) || SayWhenEmpty(this, EdtNo, Label2))
         return false;
+    // A ledger code typed and not yet looked up (Save clicked straight from the box) is taken
+    // first, or refused.
+    if (!masterdata::TCodeBox::CommitAll(this))
+        return false;
+    // With the ledger linked to the other areas, the money of a bank account is booked on its
+    // ledger account: one without it would move money the books never see.
+    if (FBankAccount.AccId <= 0 && AppHelper && AppHelper->GetIsAccLinked()) {
+        MsgWarn(masterdata::GText(QStringLiteral("BankAccNoLedger"),
+                                  QStringLiteral("The ledger is linked with the other areas: this bank account needs its "
+                                                 "ledger account. Type the account's code, or choose it with the button "
+                                                 "beside the box."),
+                                  QStringLiteral("الحسابات مربوطة بباقي الأنظمة: يلزم لهذا الحساب البنكي حسابه في دليل "
+                                                 "الحسابات. أدخل رقم الحساب، أو اختره بالزر المجاور للمربع.")));
+        EdtAccCode->setFocus();
+        return false;
+    }
     TBankAccount work = FBankAccount;
     work.Code = code.left(13);
     work.BAccountNo = no.left(30);
@@ -360,9 +414,20 @@ bool TBnk_FrmBanks::EditAccount(TBankAccount &Rec)
 
 void TBnk_FrmBanks::BtnAddClick()
 {
-    // Accounts belong to a stored bank.
-    if (CurrentBankId() <= 0)
-        return;
+    // Accounts belong to a stored bank: a new bank typed in is saved first (its own checks
+    // say what it lacks); one with nothing typed yet is said to need saving.
+    if (CurrentBankId() <= 0) {
+        if (IsModified() && !DoSave())
+            return;
+        if (CurrentBankId() <= 0) {
+            MsgWarn(masterdata::GText(QStringLiteral("BankSaveFirst"),
+                                      QStringLiteral("Type the bank's code and name and save it first, then add its "
+                                                     "accounts."),
+                                      QStringLiteral("أدخل رقم البنك واسمه واحفظه أولاً، ثم أضف حساباته.")));
+            EdtCode->setFocus();
+            return;
+        }
+    }
     TBankAccount rec;
     if (EditAccount(rec) && rec.Id != 0) {
         FBAccounts.push_back(rec);

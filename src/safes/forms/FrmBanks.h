@@ -18,6 +18,9 @@ class QToolButton;
 class TMyEdit;
 class TMyFloatEdit;
 class TVStringGrid;
+namespace masterdata {
+class TCodeBox;
+}
 
 class TBnk_FrmBankAcc : public TBaseForm
 {
@@ -30,10 +33,14 @@ public:
     void showDetails(int ABankId, TBankAccount *Rec);
     // Opens the ledger account tree; the chosen account becomes the record's link.
     void BtnTreeClick();
+    // A ledger code typed into EdtAccCode: the account of that code becomes the link when
+    // entries can be made on it; false (refused in words by the box) otherwise.
+    bool AccCodeTyped(const QString &Code);
     // The chosen ledger account, as the tree hands it back.
     void SetAccount(int Id, const QString &Code, const QString &Name);
-    // Saves the working copy; nothing happens (false, no message) while the code or the
-    // number is empty. On success the caller's record takes it and the dialog closes.
+    // Saves the working copy; refused in words while the code or the number is empty, or,
+    // with the ledger linked to the other areas, while no ledger account is given. On
+    // success the caller's record takes it and the dialog closes.
     bool BtnSaveClick();
     bool Saved() const { return FSaved; }
     const TBankAccount &BankAccount() const { return FBankAccount; }
@@ -51,6 +58,9 @@ protected:
     void LoadTypes();
 
 private:
+    void RefuseAccCode(const QString &Code);
+
+    masterdata::TCodeBox *FAccCodeBox = nullptr;
     int FBankId = 0;
     TBankAccount FBankAccount;
     TBankAccount *OldBankAccount = nullptr;

@@ -25,12 +25,15 @@
 #include "trade/SalesEngine.h"
 #include "trade/forms/MasterFormUtils.h"
 #include "appcore/masterdata/MasterTexts.h"
+#include "appcore/masterdata/CodeBox.h"
 
 using namespace report;
 
 namespace {
 
 constexpr int ColId = 0;
+constexpr int ColCode = 1;
+constexpr int ColName = 2;
 constexpr int ColDebit = 3;
 constexpr int ColCredit = 4;
 
@@ -93,6 +96,8 @@ TSale_FrmStartUp::TSale_FrmStartUp(QWidget *AOwner)
     l->addWidget(Grid1, 1);
     EdtDebit = moneyEdit(nullptr, "EdtDebit");
     EdtCredit = moneyEdit(nullptr, "EdtCredit");
+    EdtCode = new TMyEdit(nullptr);
+    EdtCode->setObjectName(QStringLiteral("EdtCode"));
     auto *bottom = new QHBoxLayout;
     BtnSave = NewNamedButton(ClientArea(), "BtnSave");
     EdtTotalDebit = moneyEdit(ClientArea(), "EdtTotalDebit");
@@ -123,6 +128,7 @@ TSale_FrmStartUp::~TSale_FrmStartUp()
 {
     delete EdtDebit;
     delete EdtCredit;
+    delete EdtCode;
 }
 
 void TSale_FrmStartUp::DoMyInitialize(quint32 &AModuleId, quint32 &AFormId, TLangOption &ADesignLang)
@@ -162,24 +168,57 @@ void TSale_FrmStartUp::FormCreate()
         BtnImprot->setEnabled(false);
     } else {
         Grid1->SetOptions(Include(Grid1->Options(), vgoEditing));
+        Grid1->Columns()->Items(ColCode)->SetEditor(EdtCode);
         Grid1->Columns()->Items(ColDebit)->SetEditor(EdtDebit);
         Grid1->Columns()->Items(ColCredit)->SetEditor(EdtCredit);
+        // Tab goes from a party's code to its amounts and on to the next party's code; a cell
+        // left by Tab or a click keeps what was typed, as Enter does.
+        Grid1->Columns()->Items(ColId)->SetTabStop(false);
+        Grid1->Columns()->Items(ColName)->SetTabStop(false);
+        Grid1->SetKeepTypedOnLeave(true);
     }
     Grid1->OnShowEditor = [this](QObject *, int ACol, int ARow, bool &CanShow) {
         TMemoryRecordSet *d = Rows();
         const int r = ARow - Grid1->FixedRows();
-        CanShow = !FReadOnly && d && (ACol == ColDebit || ACol == ColCredit) && r >= 0 && r < d->RowCount();
+        CanShow = !FReadOnly && d && (ACol == ColCode || ACol == ColDebit || ACol == ColCredit) && r >= 0
+                  && r < d->RowCount();
     };
     Grid1->OnPutDataToEditor = [this](QObject *Sender, int ACol, int ARow) {
         TMemoryRecordSet *d = Rows();
         const int r = ARow - Grid1->FixedRows();
-        if (d && r >= 0 && r < d->RowCount())
+        if (!d || r < 0 || r >= d->RowCount())
+            return;
+        if (ACol == ColCode)
+            static_cast<QLineEdit *>(Sender)->setText(d->GetValue(r, ColCode).toString());
+        else
             static_cast<TMyFloatEdit *>(Sender)->SetValue(cellMoney(d, r, ACol).toDouble());
+    };
+    // A party's code typed into the code cell takes the cursor to that party's row, where its
+    // balance is typed next; a code the list does not hold is refused in words and stays in
+    // the cell to be put right.
+    Grid1->OnValidateEditor = [this](QObject *, QWidget *Editor, int ACol, int ARow, bool &Done) {
+        Done = true;
+        if (ACol != ColCode)
+            return;
+        TMemoryRecordSet *d = Rows();
+        const int r = ARow - Grid1->FixedRows();
+        const QString code = static_cast<QLineEdit *>(Editor)->text().trimmed();
+        if (!d || code.isEmpty() || (r >= 0 && r < d->RowCount() && SameCode(d->GetValue(r, ColCode).toString(), code)))
+            return;
+        const qint64 row = RowOfCode(code);
+        if (row < 0) {
+            Done = false;
+            RefuseCode(code);
+            return;
+        }
+        Grid1->DoHideEditor(Editor, false);
+        Grid1->FocusCell(ColCode, int(row) + Grid1->FixedRows(), true);
     };
     Grid1->OnGetDataFromEditor = [this](QObject *Sender, int ACol, int ARow) {
         TMemoryRecordSet *d = Rows();
         const int r = ARow - Grid1->FixedRows();
-        if (!d || r < 0 || r >= d->RowCount())
+        // A code is never changed here: a typed one only finds its party's row.
+        if (!d || r < 0 || r >= d->RowCount() || ACol == ColCode)
             return;
         const Money v = Money::fromDouble(static_cast<TMyFloatEdit *>(Sender)->GetValue());
         if (v != cellMoney(d, r, ACol)) {
@@ -306,6 +345,28 @@ void TSale_FrmStartUp::FinishEdit()
     for (TMyFloatEdit *e : {EdtDebit, EdtCredit})
         if (e->isVisible())
             Grid1->DoHideEditor(e, true);
+    if (EdtCode->isVisible())
+        Grid1->DoHideEditor(EdtCode, false);
+}
+
+bool TSale_FrmStartUp::SameCode(const QString &A, const QString &B)
+{
+    // Codes match as the database matches them: Latin letters in either case.
+    return A.trimmed().compare(B.trimmed(), Qt::CaseInsensitive) == 0;
+}
+
+qint64 TSale_FrmStartUp::RowOfCode(const QString &Code) const
+{
+    TMemoryRecordSet *d = Rows();
+    for (qint64 r = 0; d && r < d->RowCount(); ++r)
+        if (SameCode(d->GetValue(r, ColCode).toString(), Code))
+            return r;
+    return -1;
+}
+
+void TSale_FrmStartUp::RefuseCode(const QString &Code)
+{
+    MsgWarn(masterdata::TCodeBox::NotFoundText(Grid1->Columns()->Items(ColCode)->Caption(), Code));
 }
 
 bool TSale_FrmStartUp::Modified() const

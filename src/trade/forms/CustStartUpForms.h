@@ -16,6 +16,7 @@ class TBaseSearchResult;
 class TCustomVStringGrid;
 class TCustomerSearchParams;
 class TMemoryRecordSet;
+class TMyEdit;
 class TMyFloatEdit;
 
 class TSale_FrmStartUp : public report::TGnrl_FrmBaseRepGridMem
@@ -49,6 +50,8 @@ public:
     QLabel *LblStartUpEnded = nullptr;
     TCustomVStringGrid *Grid1 = nullptr;
     TMyFloatEdit *EdtDebit = nullptr, *EdtCredit = nullptr;
+    // The code cell's editor: a party's code typed there finds its row.
+    TMyEdit *EdtCode = nullptr;
     TMyFloatEdit *EdtTotalDebit = nullptr, *EdtTotalCredit = nullptr;
 
     int CustType = 0;
@@ -69,6 +72,11 @@ private:
     TMemoryRecordSet *Rows() const;
     void CalcTotals();
     void FinishEdit();
+    static bool SameCode(const QString &A, const QString &B);
+    // The row (from 0) of the party of a code, -1 when the list has none.
+    qint64 RowOfCode(const QString &Code) const;
+    // Says that a typed code finds no party of the list.
+    void RefuseCode(const QString &Code);
     bool FReadOnly = false;
 };
 
