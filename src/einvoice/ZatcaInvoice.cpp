@@ -24,12 +24,14 @@
 #include "documents/PaymentData.h"
 #include "documents/SalesCacheLists.h"
 #include "appcore/AppBaseHelper.h"
+#include "appcore/masterdata/MasterTexts.h"
 #include "einvoice/DataSigner.h"
 #include "einvoice/EgsUnit.h"
 #include "einvoice/JsonApiRequest.h"
 #include "einvoice/ZatcaBackgroundSender.h"
 #include "einvoice/ZatcaDocAmounts.h"
 #include "einvoice/UblInvoiceTests.h"
+#include "einvoice/UblUnitCodes.h"
 #include "einvoice/ZatcaAPI.h"
 #include "einvoice/ZatcaSettings.h"
 #include "foundation/BiRecords.h"
@@ -40,6 +42,7 @@
 #include "foundation/db/AbstractDbEngine.h"
 #include "foundation/db/AbstractRecordSet.h"
 #include "foundation/db/TransactionGuard.h"
+#include "stores/StoreCacheLists.h"
 #include "stores/StoreConsts.h"
 #include "trade/Customer.h"
 #include "trade/PurchSalesData.h"
@@ -350,6 +353,26 @@ QString fileSafe(QString Code)
     for (QChar c : {u'%', u'*', u'/', u':', u'<', u'>', u'\\', u'|'})
         Code.replace(c, QLatin1Char('-'));
     return Code;
+}
+
+// The authority's code of a line's unit. A line read back from its row knows only its
+// unit's id: the unit's code and names are then the units list's.
+QString lineUnitCode(const TSalePurchDetItem *D)
+{
+    QString code = D->UnitCode();
+    QString nameA, nameL;
+    if (const TStoreDetItemUnit *u = D->WorkUnit()) {
+        nameA = u->A();
+        nameL = u->L();
+    }
+    if (code.isEmpty())
+        if (TCacheListUnits *units = UnitsList())
+            if (const TBiRecord *r = units->ItemById(quint32(D->UnitId()))) {
+                code = r->GetCode();
+                nameA = r->A();
+                nameL = r->L();
+            }
+    return UblUnitCode(code, nameA, nameL);
 }
 
 TCacheListVAT *vatList()
@@ -825,7 +848,7 @@ void TZatcaInvoice::Fill_InvLines()
         l->FLineId = a.Position + 1;
         l->FLineNote = QString::number(d->DetId());
         l->FInvoicedQty = d->UnitQty().toDouble();
-        l->FUnitCode = d->UnitCode();
+        l->FUnitCode = lineUnitCode(d);
         l->FItemName = d->GetItemNameX(FDoc->Lang());
         // The price the line was computed with, and the line's value as the document has it.
         l->FGrossPrice = TUblPrice::fromDouble(d->UnitPrice());
