@@ -2,6 +2,7 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QRegularExpression>
 #include <QScopeGuard>
 #include <QThread>
 #include <atomic>
@@ -548,6 +549,53 @@ bool GetIsSimplefiedInv(TSalePurchDoc *Doc)
     return !c || c->TaxFileNo().trimmed().isEmpty();
 }
 
+namespace {
+
+// The customer's name and what its national address lacks for a standard invoice, joined as
+// a list in the user's language; false when nothing is missing or the invoice is simplified.
+bool missingBuyerAddress(TSalePurchDoc *Doc, QString &Name, QString &Missing)
+{
+    if (!Doc || !Doc->SalesData() || GetIsSimplefiedInv(Doc))
+        return false;
+    TBaseCustomer *cust = Doc->SalesData()->Customer();
+    TUblLocation address;
+    if (cust && cust->AddressJSON_Obj())
+        address.LoadFromJson(cust->AddressJSON_Obj()->AsVarDoc());
+    // As the invoice writes it: a country left empty is the Kingdom.
+    const QString country = address.CountryId.trimmed().isEmpty() ? QStringLiteral("SA") : address.CountryId.trimmed();
+    const bool kingdom = country.compare(QLatin1String("SA"), Qt::CaseInsensitive) == 0;
+    QStringList missing;
+    const auto need = [&missing](const QString &Value, const char *Latin, const char *Arabic) {
+        if (Value.trimmed().isEmpty())
+            missing << masterdata::BiText(QString::fromUtf8(Latin), QString::fromUtf8(Arabic));
+    };
+    need(address.Street, "street name", "اسم الشارع");
+    if (kingdom)
+        need(address.Building, "building number", "رقم المبنى");
+    if (kingdom)
+        need(address.city_subdivision, "district", "الحي");
+    need(address.city, "city", "المدينة");
+    static const QRegularExpression fiveDigits(QStringLiteral("^[0-9]{5}$"));
+    if (kingdom && !fiveDigits.match(address.Postal_zone.trimmed()).hasMatch())
+        missing << masterdata::BiText(QStringLiteral("postal code (five digits)"),
+                                      QStringLiteral("الرمز البريدي (خمسة أرقام)"));
+    if (missing.isEmpty())
+        return false;
+    Name = cust ? cust->GetAL(WorkLang) : Doc->SalesData()->GetCustName();
+    Missing = missing.join(masterdata::BiText(QStringLiteral(", "), QStringLiteral("، ")));
+    return true;
+}
+
+} // namespace
+
+QString ZatcaBuyerAddressRefusal(TSalePurchDoc *Doc)
+{
+    QString name, missing;
+    if (!missingBuyerAddress(Doc, name, missing))
+        return QString();
+    return FormatModuleMsg(TMyErrorList::GetMsgById(QStringLiteral("NotifyZatcaBuyerAddress")), {name, missing});
+}
+
 QString ExtractGuid(const QString &Guid)
 {
     if (Guid.startsWith(QLatin1Char('{')))
@@ -913,6 +961,10 @@ bool TZatcaInvoice::LoadFromDoc(TSalePurchDoc *Doc)
     Fill_DocPayments();
     Fill_InvLines();
     Fill_Customer();
+    // A standard invoice never goes with its buyer's address empty.
+    const QString noAddress = ZatcaBuyerAddressRefusal(FDoc);
+    if (!noAddress.isEmpty())
+        throw std::runtime_error(noAddress.toStdString());
     FLastDocCode = fileSafe(b->DocCode());
     return true;
 }
@@ -1445,6 +1497,18 @@ bool TEgsDocIntegration::DoLoad(qint64 DocId)
     Q_UNUSED(DocId);
     FZatcaInvoice->SetDoc(dynamic_cast<TSalePurchDoc *>(FDoc));
     return true;
+}
+
+bool TEgsDocIntegration::DoValidate()
+{
+    auto *doc = dynamic_cast<TSalePurchDoc *>(FDoc);
+    if (!doc || !doc->TypeData() || doc->TypeData()->CustEffect() == deNone)
+        return true;
+    QString name, missing;
+    if (!missingBuyerAddress(doc, name, missing))
+        return true;
+    NotifyParentDoc(seZatcaBuyerAddress, {name, missing});
+    return false;
 }
 
 bool TEgsDocIntegration::TakesNumberLate()
