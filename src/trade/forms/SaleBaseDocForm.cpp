@@ -282,14 +282,14 @@ void TSale_BaseDocForm::DoSaveDoc()
         });
         TFrm_DocForm::DoSaveDoc();
     }
-    // A standard invoice is cleared after the save: its answer is shown here (a refusal
-    // leaves the document saved).
+    // A standard invoice is cleared after the save: a refusal, or no answer, is told here (the
+    // document stays saved). A cleared one adds nothing to the save's own word.
     d = SaleDoc();
     if (TZatcaDocIntegration *z = d ? d->ZatcaIntegration() : nullptr) {
         bool ok = false;
         const QString answer = z->TakeSendAnswer(ok);
-        if (!answer.isEmpty())
-            ok ? void(MsgBox(answer, {msbOk}, msiInformation)) : MsgError(answer);
+        if (!ok && !answer.isEmpty())
+            MsgError(answer);
     }
 }
 
