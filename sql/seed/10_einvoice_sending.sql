@@ -119,6 +119,12 @@ INSERT IGNORE INTO admn_msgs (MsgId, FormId, MsgTextA, MsgTextL) VALUES
  'Waiting for the tax authority to clear the invoice...'),
 ('ZatcaSendAllDone', 0, 'إرسال الكل: أُرسلت %s، ولم تُرسل %s.', 'Send all: %s sent, %s not sent.');
 
+-- A sale's e-invoice that the authority refused after the sale was saved, on the sales windows'
+-- status line.
+INSERT IGNORE INTO admn_msgs (MsgId, FormId, MsgTextA, MsgTextL) VALUES
+('ZatcaTillRefused', 0, 'رفضت هيئة الزكاة والضريبة والجمارك الفاتورة الإلكترونية للبيع %s (راجع نافذة المستندات غير المرسلة): %s',
+ 'The tax authority refused the e-invoice of sale %s (see the window Documents not Sent): %s');
+
 -- A standard invoice whose buyer lacks what the authority's rules ask of its address: the
 -- customer, what its national address lacks, and where to fill it in.
 INSERT IGNORE INTO admn_msgs (MsgId, FormId, MsgTextA, MsgTextL) VALUES

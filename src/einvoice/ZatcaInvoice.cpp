@@ -51,6 +51,7 @@
 #include "trade/SalePurchDocRep.h"
 #include "trade/SalePurchDoc.h"
 #include "trade/TradeSql.h"
+#include "trade/ZatcaNotices.h"
 
 namespace {
 
@@ -457,6 +458,24 @@ private:
     bool FHeld = false;
     bool FWaited = false;
 };
+
+// Tells the sales windows, on the program's thread and in the user's language, that the
+// authority refused invoice Number, and why.
+void tellRefusal(const QString &Number, const QString &Reason)
+{
+    QCoreApplication *app = QCoreApplication::instance();
+    if (!app)
+        return;
+    QMetaObject::invokeMethod(
+        app,
+        [Number, Reason] {
+            ZatcaNotices().Tell(FormatModuleMsg(
+                ZatcaUserText("ZatcaTillRefused", "The tax authority refused the e-invoice of sale %s (see the "
+                                                  "window Documents not Sent): %s"),
+                {Number, Reason}));
+        },
+        Qt::QueuedConnection);
+}
 
 bool isSimplifiedText(const QString &Xml)
 {
@@ -1411,7 +1430,8 @@ bool TZatcaInvoice::SendStored(qint64 DocId, QString &Message, TZatcaSendMode Mo
     FLastDocId = DocId;
     // Debug files are named after the invoice's own number (the first ID of the text is the
     // signature's).
-    FLastDocCode = fileSafe(textAfter(xml, QStringLiteral("</cbc:ProfileID>"), QStringLiteral("<cbc:ID>")));
+    const QString number = textAfter(xml, QStringLiteral("</cbc:ProfileID>"), QStringLiteral("<cbc:ID>"));
+    FLastDocCode = fileSafe(number);
     SetPresigned(xml, hash);
     bool ok = false;
     QString answer;
@@ -1467,6 +1487,10 @@ bool TZatcaInvoice::SendStored(qint64 DocId, QString &Message, TZatcaSendMode Mo
     }
     if (db.ExecuteSimpleQuery(sql) < 0 && Message.isEmpty())
         Message = notStoredText(db);
+    // A refusal that no one waited for (the till saved its sale and went on) is told to the
+    // sales windows.
+    if (background && outcome == zsoRefused)
+        tellRefusal(number, reason);
     return ok;
 }
 
@@ -1530,10 +1554,17 @@ bool TEgsDocIntegration::DoSave()
     FLastSendOk = false;
     FSendAnswered = false;
     FZatcaInvoice->RefreshUnit(DbEngine());
-    // A suspended unit signs and sends nothing: the sale is saved without its e-invoice,
-    // which the window of documents not sent makes and sends once the unit works again.
-    if (FZatcaInvoice->UnitPaused())
-        return true;
+    // A suspended unit signs and sends nothing: the sale is saved without its e-invoice and
+    // kept for the unit, whose timed pass makes and sends it once the unit works again (the
+    // window of documents not sent lists it meanwhile). A kept row not written fails the save
+    // (the server's refusal is the save's).
+    if (FZatcaInvoice->UnitPaused()) {
+        TDbObject db(DbEngine());
+        return db.ExecuteSimpleQuery(SFormat(QStringLiteral("INSERT IGNORE INTO zatca_egs_kept (DocId, EgsId) "
+                                                            "VALUES ($D, $E)"),
+                                             QStringLiteral("$D,$E"), {doc->DocId(), FZatcaInvoice->EgsDb()->Idx()}))
+               >= 0;
+    }
     FZatcaInvoice->SetDoc(doc);
     FZatcaInvoice->SetSendEngine(DbEngine());
     const qint64 id = doc->DocId();
@@ -1665,6 +1696,15 @@ bool TDocZatcaSender::SendDoc(QString &Message, qint64 DocId)
 
 bool TDocZatcaSender::sendFromDocument(QString &Message, qint64 DocId)
 {
+    const bool stored = storeFromDocument(Message, DocId);
+    // In test mode that was the compliance check, all there is to do.
+    if (!stored || FZatcaInvoice->GetTestMode())
+        return stored;
+    return FZatcaInvoice->SendStored(DocId, Message);
+}
+
+bool TDocZatcaSender::storeFromDocument(QString &Message, qint64 DocId)
+{
     TDbObject db(FZatcaInvoice->SendEngine());
     TAbstractDbEngine *engine = db.DbEngine();
     const int type = db.GetValue(QStringLiteral("SELECT DocTypeId FROM docs WHERE DocId=%1 AND MainType=3").arg(DocId))
@@ -1687,16 +1727,48 @@ bool TDocZatcaSender::sendFromDocument(QString &Message, qint64 DocId)
     } forget{FZatcaInvoice.get()};
     if (FZatcaInvoice->GetTestMode())
         return FZatcaInvoice->ZatcaCheckCompliance(Message);
-    {
-        TTransactionGuard guard(engine);
-        if (!guard.Ok() || !FZatcaInvoice->StorePendingInChain(DocId, Message) || !guard.Commit()) {
-            if (Message.isEmpty())
-                Message = notStoredText(db);
-            return false;
-        }
+    TTransactionGuard guard(engine);
+    if (!guard.Ok() || !FZatcaInvoice->StorePendingInChain(DocId, Message)
+        || db.ExecuteSimpleQuery(QStringLiteral("DELETE FROM zatca_egs_kept WHERE DocId=%1").arg(DocId)) < 0
+        || !guard.Commit()) {
+        if (Message.isEmpty())
+            Message = notStoredText(db);
+        return false;
     }
+    return true;
+}
+
+int TDocZatcaSender::StoreKept(int Max)
+{
     FZatcaInvoice->SetDoc(nullptr);
-    return FZatcaInvoice->SendStored(DocId, Message);
+    FZatcaInvoice->RefreshUnit(FZatcaInvoice->SendEngine());
+    if (FZatcaInvoice->UnitPaused() || FZatcaInvoice->GetTestMode())
+        return 0;
+    TDbObject db(FZatcaInvoice->SendEngine());
+    // A kept sale that has its e-invoice already (sent from the window of documents not
+    // sent, or saved again since) is off the list.
+    if (db.ExecuteSimpleQuery(SFormat(QStringLiteral("DELETE k FROM zatca_egs_kept AS k INNER JOIN doc_tax_invoices AS t "
+                                                     "ON t.DocId = k.DocId WHERE k.EgsId=$E"),
+                                      QStringLiteral("$E"), {FZatcaInvoice->EgsDb()->Idx()}))
+        < 0)
+        return 0;
+    auto rs = db.CreateRecordSet(SFormat(QStringLiteral("SELECT DocId FROM zatca_egs_kept WHERE EgsId=$E ORDER BY DocId"),
+                                         QStringLiteral("$E"), {FZatcaInvoice->EgsDb()->Idx()}));
+    QList<qint64> kept;
+    for (qint64 r = 0; rs && r < rs->RowCount() && rs->MoveTo(r); ++r)
+        kept << rs->GetFieldValue(0).toLongLong();
+    rs.reset();
+    int stored = 0;
+    for (qint64 id : std::as_const(kept)) {
+        if (stored >= Max)
+            break;
+        QString msg;
+        if (storeFromDocument(msg, id))
+            ++stored;
+        else
+            db.LogErrorText(QStringLiteral("TDocZatcaSender.StoreKept"), seZatcaNotStored, msg);
+    }
+    return stored;
 }
 
 int TDocZatcaSender::SendAllPending(TZatcaSendMode Mode, int *Left, const std::function<bool()> &Stopped)

@@ -25,6 +25,7 @@
 #include "trade/SalePurchModule.h"
 #include "trade/TradeConsts.h"
 #include "trade/TradeSql.h"
+#include "trade/ZatcaNotices.h"
 #include "trade/forms/SaleFormParts.h"
 #include "appcore/masterdata/MasterTexts.h"
 
@@ -52,7 +53,16 @@ QString failedText()
 
 // ---------------------------------------------------------------- the base window
 
-TSale_BaseDocForm::TSale_BaseDocForm(QWidget *AOwner) : TFrm_DocForm(AOwner) {}
+TSale_BaseDocForm::TSale_BaseDocForm(QWidget *AOwner) : TFrm_DocForm(AOwner)
+{
+    // What the e-invoicing behind the window has to say (a sale's e-invoice refused by the
+    // tax authority after the sale was saved) goes on the status line, where the cashier and
+    // the owner look.
+    connect(&ZatcaNotices(), &TZatcaNotices::Told, this, [this](const QString &Text) {
+        if (QStatusBar *bar = GlobalStatusBar1())
+            bar->showMessage(Text);
+    });
+}
 
 TSale_BaseDocForm::~TSale_BaseDocForm()
 {
