@@ -610,7 +610,9 @@ TEST_F(EgsUnits, TheResultWindowsStatements)
     EXPECT_TRUE(GetEgsReportingStatusSql(3, 0, 0, 15).endsWith(QStringLiteral("WHERE   (EgsId=3)  ")));
     EXPECT_TRUE(GetEgsReportingStatusSql(3, 0, 0, 9).endsWith(QStringLiteral("(EgsId=3)  AND ((HttpCode>202) OR (HttpCode=-1))")));
     const QString sql = GetEgsNotSentDocsSql(2, 0, 45010);
-    EXPECT_TRUE(sql.startsWith(QStringLiteral(" SELECT   d.DocId, d.DocCode, dt.DocTypeNameL, d.DocDateStr, sc.CustNameL  FROM  \tdocs AS d \t")));
+    EXPECT_TRUE(sql.startsWith(QStringLiteral(" SELECT   d.DocId, d.DocCode, dt.DocTypeNameL, d.DocDateStr, sc.CustNameL, "
+                                              "IF(tx.DocId IS NOT NULL, tx.State, IF(k.DocId IS NOT NULL, 3, -1)) AS "
+                                              "TaxState  FROM  \tdocs AS d \t")));
     EXPECT_TRUE(sql.endsWith(QStringLiteral("AND (d.BranchId=2) AND (tx.DocId IS NULL OR tx.State <> 1) AND (d.DocDate <= 45010) ORDER BY d.DocId")));
 
     ASSERT_EQ(Exec(QStringLiteral("INSERT INTO docs (DocId, DocTypeId, MainType, DocCode, BranchId, DocIntegrationResult, "
