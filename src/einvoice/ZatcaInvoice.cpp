@@ -43,7 +43,6 @@
 #include "foundation/db/AbstractDbEngine.h"
 #include "foundation/db/AbstractRecordSet.h"
 #include "foundation/db/TransactionGuard.h"
-#include "stores/StoreCacheLists.h"
 #include "stores/StoreConsts.h"
 #include "trade/Customer.h"
 #include "trade/PurchSalesData.h"
@@ -357,24 +356,11 @@ QString fileSafe(QString Code)
     return Code;
 }
 
-// The authority's code of a line's unit. A line read back from its row knows only its
-// unit's id: the unit's code and names are then the units list's.
+// The authority's code of a line's unit, from its unit's own code and names.
 QString lineUnitCode(const TSalePurchDetItem *D)
 {
-    QString code = D->UnitCode();
-    QString nameA, nameL;
-    if (const TStoreDetItemUnit *u = D->WorkUnit()) {
-        nameA = u->A();
-        nameL = u->L();
-    }
-    if (code.isEmpty())
-        if (TCacheListUnits *units = UnitsList())
-            if (const TBiRecord *r = units->ItemById(quint32(D->UnitId()))) {
-                code = r->GetCode();
-                nameA = r->A();
-                nameL = r->L();
-            }
-    return UblUnitCode(code, nameA, nameL);
+    const TStoreDetItemUnit *u = D->WorkUnit();
+    return UblUnitCode(D->UnitCode(), u ? u->A() : QString(), u ? u->L() : QString());
 }
 
 TCacheListVAT *vatList()

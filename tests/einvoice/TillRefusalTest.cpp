@@ -146,7 +146,13 @@ TEST_F(TillRefusal, ARefusedSaleIsToldAtTheTillAndInDocumentsNotSent)
 // saved, each once, with no one pressing "send all".
 TEST_F(TillRefusal, SalesKeptWhileSuspendedGoAtTheTimedPassAfterResuming)
 {
-    Item(QStringLiteral("6281000003011"), 30, 15);
+    // Sold by the kilo, a unit of the company's own (code "2"): a sale read back from its
+    // rows goes in kilos too.
+    const quint32 item = Item(QStringLiteral("6281000003011"), 30, 15);
+    ASSERT_EQ(Exec(QStringLiteral("INSERT INTO stor_units (UnitId, UnitCode, UnitNameA, UnitNameL) VALUES (2, '2', "
+                                  "'كيلو', 'Kilo')")),
+              1);
+    ASSERT_EQ(Exec(QStringLiteral("UPDATE stor_it_units SET UnitId=2 WHERE ItemId=%1").arg(item)), 1);
     const int unit = NewUnit(true);
     auto *pos = OpenPos();
     Answer([](const TestHttpRequest &) { return jsonAnswer(503, TJsonDoc::object()); });
@@ -176,6 +182,11 @@ TEST_F(TillRefusal, SalesKeptWhileSuspendedGoAtTheTimedPassAfterResuming)
     for (const TestHttpRequest &r : Server.Requests().mid(requests))
         order << SentUuid(r);
     EXPECT_EQ(order, QStringList({Guid(pending), Guid(first), Guid(second)}));
+    for (const TestHttpRequest &r : Server.Requests().mid(requests)) {
+        const QString sent = QString::fromUtf8(QByteArray::fromBase64(QByteArray::fromStdString(
+            TJsonDoc::parse(r.Body.toStdString(), nullptr, false).value("invoice", ""))));
+        EXPECT_TRUE(sent.contains(QStringLiteral("unitCode=\"KGM\""))) << SentUuid(r).toStdString();
+    }
     EXPECT_EQ(Stored(pending, QStringLiteral("State, Icv")), QStringLiteral("1:1"));
     EXPECT_EQ(Stored(first, QStringLiteral("State, Icv")), QStringLiteral("1:2"));
     EXPECT_EQ(Stored(second, QStringLiteral("State, Icv")), QStringLiteral("1:3"));
