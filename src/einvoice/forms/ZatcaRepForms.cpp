@@ -323,7 +323,7 @@ TFrm_ZatcaNotSentDocs::TFrm_ZatcaNotSentDocs(QWidget *AOwner) : TZatcaRepGridFor
 
     auto *body = new QHBoxLayout;
     Grid1 = NewRepGrid(ClientArea(), QStringLiteral("Grid1"), {40, 110, 150, 110, 160, 110, 320});
-    Grid1->setMinimumSize(700, 280);
+    Grid1->setMinimumSize(560, 280);
     EdtResponse = named(new QPlainTextEdit(ClientArea()), "EdtResponse");
     EdtResponse->setReadOnly(true);
     body->addWidget(Grid1, 3);
