@@ -70,8 +70,9 @@ CREATE TABLE IF NOT EXISTS doc_tax_rep_result (
 
 -- The sales a suspended unit ("Suspend work") saved without their e-invoice, kept here for
 -- the unit: once it works again, the sender's timed pass makes their e-invoices in the order
--- they were saved and sends them. A row goes once its document has its e-invoice, and with
--- its document.
+-- they were saved and the background sender sends them (a standard one with no till waiting
+-- for its clearance). A row goes once its e-invoice was accepted or refused, and with its
+-- document.
 CREATE TABLE IF NOT EXISTS zatca_egs_kept (
   DocId BIGINT(20) UNSIGNED NOT NULL,
   EgsId INT(10) NOT NULL,

@@ -219,7 +219,8 @@ bool TZatcaSendTimer::Pass()
     TDbObject db(engine);
     // The sales the unit kept while it was suspended get their e-invoices first, in the order
     // they were saved: made here, on the program's thread that reads documents, a few at a
-    // pass so that the windows stay responsive; the background sender sends them.
+    // pass so that the windows stay responsive; the background sender sends them (and the
+    // list forgets them once they are answered).
     const QVariant kept = db.GetValue(SFormat(QStringLiteral("SELECT COUNT(*) FROM zatca_egs_kept WHERE EgsId=$E"),
                                               QStringLiteral("$E"), {unit->Idx()}));
     if (kept.isValid() && kept.toLongLong() > 0) {

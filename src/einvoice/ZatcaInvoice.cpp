@@ -1404,9 +1404,11 @@ bool TZatcaInvoice::SendStored(qint64 DocId, QString &Message, TZatcaSendMode Mo
     }
     const bool simplified = isSimplifiedText(xml);
     // A standard invoice is cleared first by the till that saved it (which shows the
-    // answer); the background sender takes it again only after that first try.
+    // answer); the background sender takes it again only after that first try. One that a
+    // suspended unit kept has no till waiting for it: it is the background sender's at once.
     if (background && !simplified &&
-        db.GetValue(SFormat(QStringLiteral("SELECT COUNT(*) FROM doc_tax_rep_result WHERE DocId=$D AND Action='C'"),
+        db.GetValue(SFormat(QStringLiteral("SELECT (SELECT COUNT(*) FROM doc_tax_rep_result WHERE DocId=$D AND "
+                                           "Action='C') + (SELECT COUNT(*) FROM zatca_egs_kept WHERE DocId=$D)"),
                             QStringLiteral("$D"), {DocId}))
                 .toLongLong() == 0)
         return false;
@@ -1714,9 +1716,7 @@ bool TDocZatcaSender::storeFromDocument(QString &Message, qint64 DocId)
     if (FZatcaInvoice->GetTestMode())
         return FZatcaInvoice->ZatcaCheckCompliance(Message);
     TTransactionGuard guard(engine);
-    if (!guard.Ok() || !FZatcaInvoice->StorePendingInChain(DocId, Message)
-        || db.ExecuteSimpleQuery(QStringLiteral("DELETE FROM zatca_egs_kept WHERE DocId=%1").arg(DocId)) < 0
-        || !guard.Commit()) {
+    if (!guard.Ok() || !FZatcaInvoice->StorePendingInChain(DocId, Message) || !guard.Commit()) {
         if (Message.isEmpty())
             Message = notStoredText(db);
         return false;
@@ -1731,14 +1731,17 @@ int TDocZatcaSender::StoreKept(int Max)
     if (FZatcaInvoice->UnitPaused() || FZatcaInvoice->GetTestMode())
         return 0;
     TDbObject db(FZatcaInvoice->SendEngine());
-    // A kept sale that has its e-invoice already (sent from the window of documents not
-    // sent, or saved again since) is off the list.
+    // A kept sale stays on the list while its e-invoice waits to be sent (the background
+    // sender then clears a standard one without waiting for a till's first try); once it was
+    // accepted or refused (sent from the window of documents not sent too), it is off.
     if (db.ExecuteSimpleQuery(SFormat(QStringLiteral("DELETE k FROM zatca_egs_kept AS k INNER JOIN doc_tax_invoices AS t "
-                                                     "ON t.DocId = k.DocId WHERE k.EgsId=$E"),
-                                      QStringLiteral("$E"), {FZatcaInvoice->EgsDb()->Idx()}))
+                                                     "ON t.DocId = k.DocId WHERE (k.EgsId=$E) AND (t.State <> $P)"),
+                                      QStringLiteral("$E,$P"), {FZatcaInvoice->EgsDb()->Idx(), int(zssPending)}))
         < 0)
         return 0;
-    auto rs = db.CreateRecordSet(SFormat(QStringLiteral("SELECT DocId FROM zatca_egs_kept WHERE EgsId=$E ORDER BY DocId"),
+    auto rs = db.CreateRecordSet(SFormat(QStringLiteral("SELECT k.DocId FROM zatca_egs_kept AS k LEFT JOIN "
+                                                        "doc_tax_invoices AS t ON t.DocId = k.DocId WHERE (k.EgsId=$E) "
+                                                        "AND (t.DocId IS NULL) ORDER BY k.DocId"),
                                          QStringLiteral("$E"), {FZatcaInvoice->EgsDb()->Idx()}));
     QList<qint64> kept;
     for (qint64 r = 0; rs && r < rs->RowCount() && rs->MoveTo(r); ++r)

@@ -212,17 +212,17 @@ public:
     int SendAllPending(TZatcaSendMode Mode = zsmByHand, int *Left = nullptr,
                        const std::function<bool()> &Stopped = nullptr);
     // The sales the workstation's unit kept while it was suspended, in the order they were
-    // saved: each is given its e-invoice, stored pending in the chain, and leaves the kept
-    // list in one transaction, up to Max of them. One whose e-invoice cannot be made now stays
-    // kept (the reason is logged) and the later ones go on. Nothing while the unit is
-    // suspended or in test mode. The number stored.
+    // saved: each is given its e-invoice, stored pending in the chain, up to Max of them; one
+    // whose e-invoice cannot be made now (the reason is logged) waits for the next call and
+    // the later ones go on. A kept sale leaves the list once its e-invoice was accepted or
+    // refused. Nothing while the unit is suspended or in test mode. The number stored.
     int StoreKept(int Max);
     TZatcaInvoice *ZatcaInvoice() const { return FZatcaInvoice.get(); }
 
 private:
     bool sendFromDocument(QString &Message, qint64 DocId);
-    // The document loaded and its e-invoice stored pending in the chain, off the kept list,
-    // in one transaction (not sent).
+    // The document loaded and its e-invoice stored pending in the chain (not sent); in test
+    // mode its compliance check.
     bool storeFromDocument(QString &Message, qint64 DocId);
 
     std::unique_ptr<TZatcaInvoice> FZatcaInvoice;

@@ -140,10 +140,11 @@ TEST_F(TillRefusal, ARefusedSaleIsToldAtTheTillAndInDocumentsNotSent)
     UseLanguage(loLatin);
 }
 
-// Sales saved while the unit was suspended wait, kept, and the window of documents not sent
-// says so; once the suspension is cleared, the sender's timed pass gives them their
-// e-invoices and sends them after the invoice left pending before, in the order they were
-// saved, each once, with no one pressing "send all".
+// Sales saved while the unit was suspended (at the till, and a credit invoice in the sales
+// invoice window) wait, kept, and the window of documents not sent says so; once the
+// suspension is cleared, the sender's timed pass gives them their e-invoices and sends them
+// after the invoice left pending before, in the order they were saved, each once, with no
+// one pressing "send all".
 TEST_F(TillRefusal, SalesKeptWhileSuspendedGoAtTheTimedPassAfterResuming)
 {
     // Sold by the kilo, a unit of the company's own (code "2"): a sale read back from its
@@ -164,12 +165,32 @@ TEST_F(TillRefusal, SalesKeptWhileSuspendedGoAtTheTimedPassAfterResuming)
     Settings(unit, [](TFrmZatcaEgsSettings *F) { F->chkPaused->click(); });
     Back(pos);
     const qint64 first = Sell(pos, QStringLiteral("6281000003011"));
+    // A credit invoice to a company, saved in the sales invoice window meanwhile: no till
+    // waits for its clearance. (Its type numbers its invoices apart from the till's, as every
+    // sales type of a unit must.)
+    ASSERT_EQ(Exec(QStringLiteral("UPDATE admn_doc_types SET DocNoFormat='INV#####' WHERE DocTypeId=301")), 1);
+    const quint32 buyer = Party(QStringLiteral("V5"), 1, 1);
+    ASSERT_EQ(Exec(QStringLiteral("UPDATE sal_customers SET TaxFile='300000000000003', FullAddress='{\"CityName\":"
+                                  "\"جدة\",\"StreetName\":\"شارع التحلية\",\"BuildingNumber\":\"1111\",\"PostalZone\":"
+                                  "\"22222\",\"CitySubdivisionName\":\"الروضة\",\"CountryId\":\"SA\"}' WHERE CustId=%1")
+                       .arg(buyer)),
+              1);
+    auto *b2b = Open<TSale_FrmSalesInv>();
+    b2b->SaleDoc()->SalesData()->SetCustId(buyer);
+    Line(b2b->SaleDoc(), item, 2, 30);
+    b2b->DoCtrlKey('S');
+    ASSERT_EQ(Count(QStringLiteral("docs"), QStringLiteral("DocTypeId=301")), 1) << Shown.join(QLatin1Char('|')).toStdString();
+    const qint64 standard = LastDocId();
+    b2b->close();
+    Back(pos);
     const qint64 second = Sell(pos, QStringLiteral("6281000003011"));
-    EXPECT_EQ(Count(QStringLiteral("doc_tax_invoices"), QStringLiteral("DocId IN (%1, %2)").arg(first).arg(second)), 0);
+    EXPECT_EQ(Count(QStringLiteral("doc_tax_invoices"), QStringLiteral("DocId IN (%1, %2, %3)").arg(first).arg(standard).arg(second)),
+              0);
     QStringList rows;
     NotSent(rows);
     EXPECT_EQ(rows, QStringList({Code(pending) + QStringLiteral("|Waiting to be sent|HTTP 503"),
                                  Code(first) + QStringLiteral("|Kept while the unit was suspended|"),
+                                 Code(standard) + QStringLiteral("|Kept while the unit was suspended|"),
                                  Code(second) + QStringLiteral("|Kept while the unit was suspended|")}));
     TZatcaSendTimer timer;
     EXPECT_FALSE(timer.Pass());
@@ -180,8 +201,9 @@ TEST_F(TillRefusal, SalesKeptWhileSuspendedGoAtTheTimedPassAfterResuming)
     WaitSender();
     QStringList order;
     for (const TestHttpRequest &r : Server.Requests().mid(requests))
-        order << SentUuid(r);
-    EXPECT_EQ(order, QStringList({Guid(pending), Guid(first), Guid(second)}));
+        order << SentUuid(r) + (r.Target.endsWith("/clearance/single") ? QStringLiteral(" cleared") : QString());
+    EXPECT_EQ(order, QStringList({Guid(pending), Guid(first), Guid(standard) + QStringLiteral(" cleared"),
+                                  Guid(second)}));
     for (const TestHttpRequest &r : Server.Requests().mid(requests)) {
         const QString sent = QString::fromUtf8(QByteArray::fromBase64(QByteArray::fromStdString(
             TJsonDoc::parse(r.Body.toStdString(), nullptr, false).value("invoice", ""))));
@@ -189,11 +211,12 @@ TEST_F(TillRefusal, SalesKeptWhileSuspendedGoAtTheTimedPassAfterResuming)
     }
     EXPECT_EQ(Stored(pending, QStringLiteral("State, Icv")), QStringLiteral("1:1"));
     EXPECT_EQ(Stored(first, QStringLiteral("State, Icv")), QStringLiteral("1:2"));
-    EXPECT_EQ(Stored(second, QStringLiteral("State, Icv")), QStringLiteral("1:3"));
-    EXPECT_EQ(Count(QStringLiteral("zatca_egs_kept"), QStringLiteral("1")), 0);
+    EXPECT_EQ(Stored(standard, QStringLiteral("State, Icv")), QStringLiteral("1:3"));
+    EXPECT_EQ(Stored(second, QStringLiteral("State, Icv")), QStringLiteral("1:4"));
     NotSent(rows);
     EXPECT_TRUE(rows.isEmpty()) << rows.join(QLatin1Char('\n')).toStdString();
-    // Nothing left: the next pass hands nothing over.
+    // Nothing left: the next pass hands nothing over, and the list of kept sales is empty.
     EXPECT_FALSE(timer.Pass());
-    EXPECT_EQ(Server.Requests().size(), requests + 3);
+    EXPECT_EQ(Count(QStringLiteral("zatca_egs_kept"), QStringLiteral("1")), 0);
+    EXPECT_EQ(Server.Requests().size(), requests + 4);
 }
