@@ -156,6 +156,11 @@ TEST_F(SaleInvoiceRules, AStandardInvoiceToABuyerWithoutItsAddressIsRefusedInWor
     ASSERT_TRUE(card);
     EXPECT_EQ(card->LblNationalAddress->text(), QStringLiteral("National address: none"));
     TypeAddress(card, {{"EdtStreetName", QStringLiteral("شارع التحلية")}, {"EdtCityName", QStringLiteral("جدة")}});
+    EXPECT_EQ(card->LblNationalAddress->text(), QStringLiteral("National address: شارع التحلية, جدة"));
+    // Undone, the card shows the address as it is stored again; typed once more and saved.
+    QTest::mouseClick(card->Button(QStringLiteral("BtnUndo")), Qt::LeftButton);
+    EXPECT_EQ(card->LblNationalAddress->text(), QStringLiteral("National address: none"));
+    TypeAddress(card, {{"EdtStreetName", QStringLiteral("شارع التحلية")}, {"EdtCityName", QStringLiteral("جدة")}});
     QTest::mouseClick(card->Button(QStringLiteral("BtnSave")), Qt::LeftButton);
     auto *f = Open<TSale_FrmSalesInv>();
     f->SaleDoc()->SalesData()->SetCustId(buyer);

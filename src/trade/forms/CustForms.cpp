@@ -240,6 +240,12 @@ bool TSale_FrmPartyBase::DoDelete()
     return TFrmSingleTable::DoDelete();
 }
 
+void TSale_FrmPartyBase::DoUndo()
+{
+    TFrmSingleTable::DoUndo();
+    ShowNationalAddress();
+}
+
 bool TSale_FrmPartyBase::IsModified()
 {
     if (TFrmSingleTable::IsModified())

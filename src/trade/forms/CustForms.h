@@ -29,6 +29,8 @@ public:
 
     void NewRecordDefaults() override;
     bool DoDelete() override;
+    // The row as it was, its national address shown again.
+    void DoUndo() override;
     bool IsModified() override;
     bool CanFind() const override { return !FPopup; }
     void DoFind() override;
