@@ -138,6 +138,21 @@ TEST_F(TillRefusal, ARefusedSaleIsToldAtTheTillAndInDocumentsNotSent)
                                                             : QStringLiteral("zatca-not-sent-states-en"));
     }
     UseLanguage(loLatin);
+    // Sent all again from the window, the authority now refusing every one: the list shown
+    // after says so of each, with the reasons of that last answer.
+    {
+        std::lock_guard<std::mutex> g(FLock);
+        FWaiting.clear();
+    }
+    Answer([this](const TestHttpRequest &R) { return Refused(R); });
+    QStringList rows;
+    auto w = NotSent(rows);
+    w->FSendPauseMs = 0;
+    QTest::mouseClick(w->btnSendAll, Qt::LeftButton);
+    rows.clear();
+    for (int r = 1; r <= int(w->GetData()->RowCount()); ++r)
+        rows << w->Grid1->CellText(5, r) + QLatin1Char('|') + w->Grid1->CellText(6, r);
+    EXPECT_EQ(rows, QStringList(4, QStringLiteral("Refused|") + reasons));
 }
 
 // Sales saved while the unit was suspended (at the till, and a credit invoice in the sales

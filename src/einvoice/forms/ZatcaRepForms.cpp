@@ -392,6 +392,11 @@ void TFrm_ZatcaNotSentDocs::DoDisplay()
         return;
     EgsId = int(GetComboValue(CmbEgs));
     Period->GetRange(Fd, Td);
+    ShowList();
+}
+
+void TFrm_ZatcaNotSentDocs::ShowList()
+{
     DisplayReport();
     // The authority's reasons of the invoices it answered, read once for the rows shown.
     FReasons.clear();
@@ -511,8 +516,7 @@ void TFrm_ZatcaNotSentDocs::SendAll()
         {
             W->btnSendAll->setEnabled(true);
             W->btnStopSend->setEnabled(false);
-            W->DisplayReport();
-            W->RowChanged();
+            W->ShowList();
         }
     } done{this};
     const int rows = int(data->RowCount());

@@ -93,6 +93,8 @@ public:
     void LangChanged() override;
 
     void DoDisplay();
+    // The list of the last display's period shown again, with the authority's reasons.
+    void ShowList();
     // The current row's document into FDocId and FDocCode.
     void RowChanged();
     // Sends the current document; its code and the message go to EdtResponse.
