@@ -48,6 +48,16 @@ protected:
         return id;
     }
     int Invoices() { return Count(QStringLiteral("docs"), QStringLiteral("DocTypeId=301")); }
+    // A credit invoice of one line to the customer, saved with Ctrl+S; its window.
+    TSale_FrmSalesInv *SaveInvoice(quint32 Buyer, quint32 ItemId)
+    {
+        auto *f = Open<TSale_FrmSalesInv>();
+        f->SaleDoc()->SalesData()->SetCustId(Buyer);
+        Line(f->SaleDoc(), ItemId, 1, 100);
+        Shown.clear();
+        f->DoCtrlKey('S');
+        return f;
+    }
     // The invoice text of a request to the authority.
     static QString SentInvoice(const TestHttpRequest &R)
     {
@@ -97,11 +107,7 @@ TEST_F(SaleInvoiceRules, AClearedSaveSaysOneWord)
     const quint32 item = Item(QStringLiteral("B2B-1"), 100, 15);
     const quint32 buyer = VatCustomer(QStringLiteral("V1"), true);
     NewUnit(true);
-    auto *f = Open<TSale_FrmSalesInv>();
-    f->SaleDoc()->SalesData()->SetCustId(buyer);
-    Line(f->SaleDoc(), item, 1, 100);
-    Shown.clear();
-    f->DoCtrlKey('S');
+    SaveInvoice(buyer, item);
     ASSERT_EQ(Invoices(), 1) << Shown.join(QLatin1Char('|')).toStdString();
     EXPECT_EQ(Stored(LastDocId(), QStringLiteral("State")), QStringLiteral("1"));
     EXPECT_EQ(Sent("/invoices/clearance/single"), 1);
@@ -139,14 +145,9 @@ TEST_F(SaleInvoiceRules, AStandardInvoiceToABuyerWithoutItsAddressIsRefusedInWor
     for (const auto &c : cases) {
         SCOPED_TRACE(int(c.Lang));
         UseLanguage(c.Lang);
-        auto *f = Open<TSale_FrmSalesInv>();
-        f->SaleDoc()->SalesData()->SetCustId(buyer);
-        Line(f->SaleDoc(), item, 1, 100);
-        Shown.clear();
-        f->DoCtrlKey('S');
+        SaveInvoice(buyer, item)->close();
         EXPECT_EQ(Invoices(), 0);
         EXPECT_EQ(Shown, QStringList({c.Refusal}));
-        f->close();
     }
     UseLanguage(loLatin);
     EXPECT_TRUE(Server.Requests().isEmpty());
@@ -162,11 +163,7 @@ TEST_F(SaleInvoiceRules, AStandardInvoiceToABuyerWithoutItsAddressIsRefusedInWor
     EXPECT_EQ(card->LblNationalAddress->text(), QStringLiteral("National address: none"));
     TypeAddress(card, {{"EdtStreetName", QStringLiteral("شارع التحلية")}, {"EdtCityName", QStringLiteral("جدة")}});
     QTest::mouseClick(card->Button(QStringLiteral("BtnSave")), Qt::LeftButton);
-    auto *f = Open<TSale_FrmSalesInv>();
-    f->SaleDoc()->SalesData()->SetCustId(buyer);
-    Line(f->SaleDoc(), item, 1, 100);
-    Shown.clear();
-    f->DoCtrlKey('S');
+    auto *f = SaveInvoice(buyer, item);
     EXPECT_EQ(Invoices(), 0);
     ASSERT_EQ(Shown.size(), 1);
     EXPECT_TRUE(Shown.first().contains(QStringLiteral("lacks: building number, district, postal code (five digits).")))
