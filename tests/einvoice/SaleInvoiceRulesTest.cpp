@@ -145,9 +145,10 @@ TEST_F(SaleInvoiceRules, AStandardInvoiceToABuyerWithoutItsAddressIsRefusedInWor
     for (const auto &c : cases) {
         SCOPED_TRACE(int(c.Lang));
         UseLanguage(c.Lang);
-        SaveInvoice(buyer, item)->close();
+        auto *f = SaveInvoice(buyer, item);
         EXPECT_EQ(Invoices(), 0);
         EXPECT_EQ(Shown, QStringList({c.Refusal}));
+        f->close();
     }
     UseLanguage(loLatin);
     EXPECT_TRUE(Server.Requests().isEmpty());
