@@ -261,6 +261,11 @@ private:
         c->SetPriceListMin(2);
         c->SetPhone(QStringLiteral("0501234567"));
         c->SetTaxFileNo(QStringLiteral("310000000000003"));
+        // A company's standard tax invoices carry its national address.
+        c->SetFullAddress(QStringLiteral(R"({"StreetName":"طريق الملك عبدالعزيز","BuildingNumber":"2345",)"
+                                         R"("PlotIdentification":"7788","CitySubdivisionName":"النخيل",)"
+                                         R"("CityName":"الرياض","PostalZone":"12382","CountrySubentity":"الرياض",)"
+                                         R"("CountryId":"SA"})"));
         if (!c->Save() || !link(*c, false))
             return false;
         FIds.CreditCustomer = int(c->GetId());

@@ -68,6 +68,19 @@ CREATE TABLE IF NOT EXISTS doc_tax_rep_result (
   KEY EgsAction (EgsId, ActionTime)
 ) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_unicode_ci;
 
+-- The sales a suspended unit ("Suspend work") saved without their e-invoice, kept here for
+-- the unit: once it works again, the sender's timed pass makes their e-invoices in the order
+-- they were saved and the background sender sends them (a standard one with no till waiting
+-- for its clearance). A row goes once its e-invoice was accepted or refused, and with its
+-- document.
+CREATE TABLE IF NOT EXISTS zatca_egs_kept (
+  DocId BIGINT(20) UNSIGNED NOT NULL,
+  EgsId INT(10) NOT NULL,
+  PRIMARY KEY (DocId),
+  KEY EgsId (EgsId, DocId),
+  CONSTRAINT FK_zatca_egs_kept_doc FOREIGN KEY (DocId) REFERENCES docs (DocId) ON DELETE CASCADE ON UPDATE CASCADE
+) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_unicode_ci;
+
 -- The invoice chain of a unit in an environment: the counter and hash of its last invoice.
 CREATE TABLE IF NOT EXISTS zatca_egs_chain (
   EgsId    INT(10) NOT NULL,

@@ -118,3 +118,16 @@ INSERT IGNORE INTO admn_msgs (MsgId, FormId, MsgTextA, MsgTextL) VALUES
 ('ZatcaWaitClearance', 0, 'بانتظار اعتماد هيئة الزكاة والضريبة والجمارك للفاتورة...',
  'Waiting for the tax authority to clear the invoice...'),
 ('ZatcaSendAllDone', 0, 'إرسال الكل: أُرسلت %s، ولم تُرسل %s.', 'Send all: %s sent, %s not sent.');
+
+-- A sale's e-invoice that the authority refused after the sale was saved, on the sales windows'
+-- status line.
+INSERT IGNORE INTO admn_msgs (MsgId, FormId, MsgTextA, MsgTextL) VALUES
+('ZatcaTillRefused', 0, 'رفضت هيئة الزكاة والضريبة والجمارك الفاتورة الإلكترونية للبيع %s (راجع نافذة المستندات غير المرسلة): %s',
+ 'The tax authority refused the e-invoice of sale %s (see the window Documents not Sent): %s');
+
+-- A standard invoice whose buyer lacks what the authority's rules ask of its address: the
+-- customer, what its national address lacks, and where to fill it in.
+INSERT IGNORE INTO admn_msgs (MsgId, FormId, MsgTextA, MsgTextL) VALUES
+('NotifyZatcaBuyerAddress', 0,
+ 'لم تُحفظ الفاتورة: تحمل الفاتورة الضريبية العنوان الوطني للمشتري، وينقص العنوانَ الوطني للعميل "%s": %s. أكمله من المبيعات > العملاء، "تفاصيل العنوان" للعميل، ثم احفظ مرة أخرى.',
+ 'The invoice is not saved: a standard tax invoice carries the buyer''s national address, and the national address of the customer "%s" lacks: %s. Fill it in under Sales > Customers, the customer''s "Address details", then save again.');

@@ -217,6 +217,21 @@ bool TZatcaSendTimer::Pass()
     if (!unit || !unit->Settings().GetAutoSend() || unit->Settings().GetPaused() || unit->Settings().GetTestMode())
         return false;
     TDbObject db(engine);
+    // The sales the unit kept while it was suspended get their e-invoices first, in the order
+    // they were saved: made here, on the program's thread that reads documents, a few at a
+    // pass so that the windows stay responsive; the background sender sends them (and the
+    // list forgets them once they are answered).
+    const QVariant kept = db.GetValue(SFormat(QStringLiteral("SELECT COUNT(*) FROM zatca_egs_kept WHERE EgsId=$E"),
+                                              QStringLiteral("$E"), {unit->Idx()}));
+    if (kept.isValid() && kept.toLongLong() > 0) {
+        try {
+            TDocZatcaSender sender;
+            sender.ZatcaInvoice()->SetSendEngine(engine);
+            sender.StoreKept(KeptPerPass);
+        } catch (const std::exception &) {
+            // No unit to make them with after all: they stay kept.
+        }
+    }
     const QVariant pending = db.GetValue(SFormat(QStringLiteral("SELECT COUNT(*) FROM doc_tax_invoices WHERE EgsId=$E "
                                                                "AND Phase=$P AND State=$S"),
                                                 QStringLiteral("$E,$P,$S"),

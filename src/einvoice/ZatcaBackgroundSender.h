@@ -82,10 +82,12 @@ bool NoteZatcaPendingSend(TAbstractDbEngine *Source);
 void StopZatcaBackgroundSender();
 
 // The sender's timed pass, on the program's thread: at every tick, while this workstation's
-// unit sends automatically and is not suspended, the invoices it left pending (the
-// authority did not answer, and no save has woken the sender since, as after a restart)
-// are handed to the background sender, which sends them in counter order. The tick is the
-// slot Pass; nothing is sent from the program's thread.
+// unit sends automatically and is not suspended, the sales it kept while it was suspended
+// get their e-invoices (in the order they were saved, at most KeptPerPass a tick), and the
+// invoices left pending (those, and those the authority did not answer while no save has
+// woken the sender since, as after a restart) are handed to the background sender, which
+// sends them in counter order. The tick is the slot Pass; nothing is sent from the
+// program's thread.
 class TZatcaSendTimer : public QObject
 {
 public:
@@ -94,6 +96,8 @@ public:
     bool Pass();
     QTimer &Timer() { return FTimer; }
     static constexpr int IntervalMs = 60000;
+    // Kept sales given their e-invoices at one tick (each a document read and signed).
+    static constexpr int KeptPerPass = 25;
 
 private:
     QTimer FTimer;

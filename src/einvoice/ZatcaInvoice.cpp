@@ -2,6 +2,7 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QRegularExpression>
 #include <QScopeGuard>
 #include <QThread>
 #include <atomic>
@@ -24,12 +25,14 @@
 #include "documents/PaymentData.h"
 #include "documents/SalesCacheLists.h"
 #include "appcore/AppBaseHelper.h"
+#include "appcore/masterdata/MasterTexts.h"
 #include "einvoice/DataSigner.h"
 #include "einvoice/EgsUnit.h"
 #include "einvoice/JsonApiRequest.h"
 #include "einvoice/ZatcaBackgroundSender.h"
 #include "einvoice/ZatcaDocAmounts.h"
 #include "einvoice/UblInvoiceTests.h"
+#include "einvoice/UblUnitCodes.h"
 #include "einvoice/ZatcaAPI.h"
 #include "einvoice/ZatcaSettings.h"
 #include "foundation/BiRecords.h"
@@ -47,6 +50,7 @@
 #include "trade/SalePurchDocRep.h"
 #include "trade/SalePurchDoc.h"
 #include "trade/TradeSql.h"
+#include "trade/ZatcaNotices.h"
 
 namespace {
 
@@ -352,6 +356,13 @@ QString fileSafe(QString Code)
     return Code;
 }
 
+// The authority's code of a line's unit, from its unit's own code and names.
+QString lineUnitCode(const TSalePurchDetItem *D)
+{
+    const TStoreDetItemUnit *u = D->WorkUnit();
+    return UblUnitCode(D->UnitCode(), u ? u->A() : QString(), u ? u->L() : QString());
+}
+
 TCacheListVAT *vatList()
 {
     return dynamic_cast<TCacheListVAT *>(CacheManager().GetListByKey(ckVat));
@@ -433,6 +444,24 @@ private:
     bool FHeld = false;
     bool FWaited = false;
 };
+
+// Tells the sales windows, on the program's thread and in the user's language, that the
+// authority refused invoice Number, and why.
+void tellRefusal(const QString &Number, const QString &Reason)
+{
+    QCoreApplication *app = QCoreApplication::instance();
+    if (!app)
+        return;
+    QMetaObject::invokeMethod(
+        app,
+        [Number, Reason] {
+            ZatcaNotices().Tell(FormatModuleMsg(
+                ZatcaUserText("ZatcaTillRefused", "The tax authority refused the e-invoice of sale %s (see the "
+                                                  "window Documents not Sent): %s"),
+                {Number, Reason}));
+        },
+        Qt::QueuedConnection);
+}
 
 bool isSimplifiedText(const QString &Xml)
 {
@@ -523,6 +552,53 @@ bool GetIsSimplefiedInv(TSalePurchDoc *Doc)
         return false;
     TBaseCustomer *c = Doc->SalesData() ? Doc->SalesData()->Customer() : nullptr;
     return !c || c->TaxFileNo().trimmed().isEmpty();
+}
+
+namespace {
+
+// The customer's name and what its national address lacks for a standard invoice, joined as
+// a list in the user's language; false when nothing is missing or the invoice is simplified.
+bool missingBuyerAddress(TSalePurchDoc *Doc, QString &Name, QString &Missing)
+{
+    if (!Doc || !Doc->SalesData() || GetIsSimplefiedInv(Doc))
+        return false;
+    TBaseCustomer *cust = Doc->SalesData()->Customer();
+    TUblLocation address;
+    if (cust && cust->AddressJSON_Obj())
+        address.LoadFromJson(cust->AddressJSON_Obj()->AsVarDoc());
+    // As the invoice writes it: a country left empty is the Kingdom.
+    const QString country = address.CountryId.trimmed().isEmpty() ? QStringLiteral("SA") : address.CountryId.trimmed();
+    const bool kingdom = country.compare(QLatin1String("SA"), Qt::CaseInsensitive) == 0;
+    QStringList missing;
+    const auto need = [&missing](const QString &Value, const char *Latin, const char *Arabic) {
+        if (Value.trimmed().isEmpty())
+            missing << masterdata::BiText(QString::fromUtf8(Latin), QString::fromUtf8(Arabic));
+    };
+    need(address.Street, "street name", "اسم الشارع");
+    if (kingdom)
+        need(address.Building, "building number", "رقم المبنى");
+    if (kingdom)
+        need(address.city_subdivision, "district", "الحي");
+    need(address.city, "city", "المدينة");
+    static const QRegularExpression fiveDigits(QStringLiteral("^[0-9]{5}$"));
+    if (kingdom && !fiveDigits.match(address.Postal_zone.trimmed()).hasMatch())
+        missing << masterdata::BiText(QStringLiteral("postal code (five digits)"),
+                                      QStringLiteral("الرمز البريدي (خمسة أرقام)"));
+    if (missing.isEmpty())
+        return false;
+    Name = cust ? cust->GetAL(WorkLang) : Doc->SalesData()->GetCustName();
+    Missing = missing.join(masterdata::BiText(QStringLiteral(", "), QStringLiteral("، ")));
+    return true;
+}
+
+} // namespace
+
+QString ZatcaBuyerAddressRefusal(TSalePurchDoc *Doc)
+{
+    QString name, missing;
+    if (!missingBuyerAddress(Doc, name, missing))
+        return QString();
+    return FormatModuleMsg(TMyErrorList::GetMsgById(QStringLiteral("NotifyZatcaBuyerAddress")), {name, missing});
 }
 
 QString ExtractGuid(const QString &Guid)
@@ -825,7 +901,7 @@ void TZatcaInvoice::Fill_InvLines()
         l->FLineId = a.Position + 1;
         l->FLineNote = QString::number(d->DetId());
         l->FInvoicedQty = d->UnitQty().toDouble();
-        l->FUnitCode = d->UnitCode();
+        l->FUnitCode = lineUnitCode(d);
         l->FItemName = d->GetItemNameX(FDoc->Lang());
         // The price the line was computed with, and the line's value as the document has it.
         l->FGrossPrice = TUblPrice::fromDouble(d->UnitPrice());
@@ -890,6 +966,10 @@ bool TZatcaInvoice::LoadFromDoc(TSalePurchDoc *Doc)
     Fill_DocPayments();
     Fill_InvLines();
     Fill_Customer();
+    // A standard invoice never goes with its buyer's address empty.
+    const QString noAddress = ZatcaBuyerAddressRefusal(FDoc);
+    if (!noAddress.isEmpty())
+        throw std::runtime_error(noAddress.toStdString());
     FLastDocCode = fileSafe(b->DocCode());
     return true;
 }
@@ -1324,9 +1404,11 @@ bool TZatcaInvoice::SendStored(qint64 DocId, QString &Message, TZatcaSendMode Mo
     }
     const bool simplified = isSimplifiedText(xml);
     // A standard invoice is cleared first by the till that saved it (which shows the
-    // answer); the background sender takes it again only after that first try.
+    // answer); the background sender takes it again only after that first try. One that a
+    // suspended unit kept has no till waiting for it: it is the background sender's at once.
     if (background && !simplified &&
-        db.GetValue(SFormat(QStringLiteral("SELECT COUNT(*) FROM doc_tax_rep_result WHERE DocId=$D AND Action='C'"),
+        db.GetValue(SFormat(QStringLiteral("SELECT (SELECT COUNT(*) FROM doc_tax_rep_result WHERE DocId=$D AND "
+                                           "Action='C') + (SELECT COUNT(*) FROM zatca_egs_kept WHERE DocId=$D)"),
                             QStringLiteral("$D"), {DocId}))
                 .toLongLong() == 0)
         return false;
@@ -1336,7 +1418,8 @@ bool TZatcaInvoice::SendStored(qint64 DocId, QString &Message, TZatcaSendMode Mo
     FLastDocId = DocId;
     // Debug files are named after the invoice's own number (the first ID of the text is the
     // signature's).
-    FLastDocCode = fileSafe(textAfter(xml, QStringLiteral("</cbc:ProfileID>"), QStringLiteral("<cbc:ID>")));
+    const QString number = textAfter(xml, QStringLiteral("</cbc:ProfileID>"), QStringLiteral("<cbc:ID>"));
+    FLastDocCode = fileSafe(number);
     SetPresigned(xml, hash);
     bool ok = false;
     QString answer;
@@ -1392,6 +1475,10 @@ bool TZatcaInvoice::SendStored(qint64 DocId, QString &Message, TZatcaSendMode Mo
     }
     if (db.ExecuteSimpleQuery(sql) < 0 && Message.isEmpty())
         Message = notStoredText(db);
+    // A refusal that no one waited for (the till saved its sale and went on) is told to the
+    // sales windows.
+    if (background && outcome == zsoRefused)
+        tellRefusal(number, reason);
     return ok;
 }
 
@@ -1424,6 +1511,18 @@ bool TEgsDocIntegration::DoLoad(qint64 DocId)
     return true;
 }
 
+bool TEgsDocIntegration::DoValidate()
+{
+    auto *doc = dynamic_cast<TSalePurchDoc *>(FDoc);
+    if (!doc || !doc->TypeData() || doc->TypeData()->CustEffect() == deNone)
+        return true;
+    QString name, missing;
+    if (!missingBuyerAddress(doc, name, missing))
+        return true;
+    NotifyParentDoc(seZatcaBuyerAddress, {name, missing});
+    return false;
+}
+
 bool TEgsDocIntegration::TakesNumberLate()
 {
     auto *doc = dynamic_cast<TSalePurchDoc *>(FDoc);
@@ -1443,10 +1542,17 @@ bool TEgsDocIntegration::DoSave()
     FLastSendOk = false;
     FSendAnswered = false;
     FZatcaInvoice->RefreshUnit(DbEngine());
-    // A suspended unit signs and sends nothing: the sale is saved without its e-invoice,
-    // which the window of documents not sent makes and sends once the unit works again.
-    if (FZatcaInvoice->UnitPaused())
-        return true;
+    // A suspended unit signs and sends nothing: the sale is saved without its e-invoice and
+    // kept for the unit, whose timed pass makes and sends it once the unit works again (the
+    // window of documents not sent lists it meanwhile). A kept row not written fails the save
+    // (the server's refusal is the save's).
+    if (FZatcaInvoice->UnitPaused()) {
+        TDbObject db(DbEngine());
+        return db.ExecuteSimpleQuery(SFormat(QStringLiteral("INSERT IGNORE INTO zatca_egs_kept (DocId, EgsId) "
+                                                            "VALUES ($D, $E)"),
+                                             QStringLiteral("$D,$E"), {doc->DocId(), FZatcaInvoice->EgsDb()->Idx()}))
+               >= 0;
+    }
     FZatcaInvoice->SetDoc(doc);
     FZatcaInvoice->SetSendEngine(DbEngine());
     const qint64 id = doc->DocId();
@@ -1578,6 +1684,15 @@ bool TDocZatcaSender::SendDoc(QString &Message, qint64 DocId)
 
 bool TDocZatcaSender::sendFromDocument(QString &Message, qint64 DocId)
 {
+    const bool stored = storeFromDocument(Message, DocId);
+    // In test mode that was the compliance check, all there is to do.
+    if (!stored || FZatcaInvoice->GetTestMode())
+        return stored;
+    return FZatcaInvoice->SendStored(DocId, Message);
+}
+
+bool TDocZatcaSender::storeFromDocument(QString &Message, qint64 DocId)
+{
     TDbObject db(FZatcaInvoice->SendEngine());
     TAbstractDbEngine *engine = db.DbEngine();
     const int type = db.GetValue(QStringLiteral("SELECT DocTypeId FROM docs WHERE DocId=%1 AND MainType=3").arg(DocId))
@@ -1600,16 +1715,49 @@ bool TDocZatcaSender::sendFromDocument(QString &Message, qint64 DocId)
     } forget{FZatcaInvoice.get()};
     if (FZatcaInvoice->GetTestMode())
         return FZatcaInvoice->ZatcaCheckCompliance(Message);
-    {
-        TTransactionGuard guard(engine);
-        if (!guard.Ok() || !FZatcaInvoice->StorePendingInChain(DocId, Message) || !guard.Commit()) {
-            if (Message.isEmpty())
-                Message = notStoredText(db);
-            return false;
-        }
+    TTransactionGuard guard(engine);
+    if (!guard.Ok() || !FZatcaInvoice->StorePendingInChain(DocId, Message) || !guard.Commit()) {
+        if (Message.isEmpty())
+            Message = notStoredText(db);
+        return false;
     }
+    return true;
+}
+
+int TDocZatcaSender::StoreKept(int Max)
+{
     FZatcaInvoice->SetDoc(nullptr);
-    return FZatcaInvoice->SendStored(DocId, Message);
+    FZatcaInvoice->RefreshUnit(FZatcaInvoice->SendEngine());
+    if (FZatcaInvoice->UnitPaused() || FZatcaInvoice->GetTestMode())
+        return 0;
+    TDbObject db(FZatcaInvoice->SendEngine());
+    // A kept sale stays on the list while its e-invoice waits to be sent (the background
+    // sender then clears a standard one without waiting for a till's first try); once it was
+    // accepted or refused (sent from the window of documents not sent too), it is off.
+    if (db.ExecuteSimpleQuery(SFormat(QStringLiteral("DELETE k FROM zatca_egs_kept AS k INNER JOIN doc_tax_invoices AS t "
+                                                     "ON t.DocId = k.DocId WHERE (k.EgsId=$E) AND (t.State <> $P)"),
+                                      QStringLiteral("$E,$P"), {FZatcaInvoice->EgsDb()->Idx(), int(zssPending)}))
+        < 0)
+        return 0;
+    auto rs = db.CreateRecordSet(SFormat(QStringLiteral("SELECT k.DocId FROM zatca_egs_kept AS k LEFT JOIN "
+                                                        "doc_tax_invoices AS t ON t.DocId = k.DocId WHERE (k.EgsId=$E) "
+                                                        "AND (t.DocId IS NULL) ORDER BY k.DocId"),
+                                         QStringLiteral("$E"), {FZatcaInvoice->EgsDb()->Idx()}));
+    QList<qint64> kept;
+    for (qint64 r = 0; rs && r < rs->RowCount() && rs->MoveTo(r); ++r)
+        kept << rs->GetFieldValue(0).toLongLong();
+    rs.reset();
+    int stored = 0;
+    for (qint64 id : std::as_const(kept)) {
+        if (stored >= Max)
+            break;
+        QString msg;
+        if (storeFromDocument(msg, id))
+            ++stored;
+        else
+            db.LogErrorText(QStringLiteral("TDocZatcaSender.StoreKept"), seZatcaNotStored, msg);
+    }
+    return stored;
 }
 
 int TDocZatcaSender::SendAllPending(TZatcaSendMode Mode, int *Left, const std::function<bool()> &Stopped)

@@ -29,6 +29,12 @@ struct TDocAmounts;
 
 // A simplified invoice: not an export and the customer has no VAT number.
 bool GetIsSimplefiedInv(TSalePurchDoc *Doc);
+// Why a standard invoice cannot carry its buyer's address, in the user's language (empty
+// when it can, or when the invoice is simplified): the authority's rules ask of every buyer
+// the street, city and country, and of a buyer in the Kingdom also the building number, the
+// postal code (five digits) and the district; the refusal names the customer and what its
+// national address lacks, and where to fill it in.
+QString ZatcaBuyerAddressRefusal(TSalePurchDoc *Doc);
 // The GUID without its braces.
 QString ExtractGuid(const QString &Guid);
 
@@ -158,6 +164,10 @@ public:
     static bool MachineCanUseZatca();
     bool DoNew() override;
     bool DoLoad(qint64 DocId) override;
+    // A standard invoice whose buyer's national address lacks what the authority's rules ask
+    // is refused before its save begins (ZatcaBuyerAddressRefusal), whether or not the unit
+    // signs now: its e-invoice could never carry the address.
+    bool DoValidate() override;
     // In the save: a document that moves the customer's balance gets its e-invoice stored
     // pending in the chain. When the unit sends automatically, after COMMIT a standard
     // invoice is cleared here (the window shows the answer) and a simplified one goes to
@@ -201,10 +211,19 @@ public:
     // accepted; Left counts those still pending for want of an answer.
     int SendAllPending(TZatcaSendMode Mode = zsmByHand, int *Left = nullptr,
                        const std::function<bool()> &Stopped = nullptr);
+    // The sales the workstation's unit kept while it was suspended, in the order they were
+    // saved: each is given its e-invoice, stored pending in the chain, up to Max of them; one
+    // whose e-invoice cannot be made now (the reason is logged) waits for the next call and
+    // the later ones go on. A kept sale leaves the list once its e-invoice was accepted or
+    // refused. Nothing while the unit is suspended or in test mode. The number stored.
+    int StoreKept(int Max);
     TZatcaInvoice *ZatcaInvoice() const { return FZatcaInvoice.get(); }
 
 private:
     bool sendFromDocument(QString &Message, qint64 DocId);
+    // The document loaded and its e-invoice stored pending in the chain (not sent); in test
+    // mode its compliance check.
+    bool storeFromDocument(QString &Message, qint64 DocId);
 
     std::unique_ptr<TZatcaInvoice> FZatcaInvoice;
 };

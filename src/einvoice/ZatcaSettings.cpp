@@ -9,6 +9,7 @@
 #include "appcore/AppBaseHelper.h"
 #include "einvoice/EgsUnit.h"
 #include "einvoice/JsonApiRequest.h"
+#include "einvoice/UblInvoiceZatca.h"
 #include "einvoice/ZatcaBackgroundSender.h"
 #include "foundation/DbObject.h"
 #include "foundation/JsonObjects.h"
@@ -243,12 +244,14 @@ QString GetEgsNotSentDocsSql(int BranchId, int FromDate, int ToDate)
 {
     const QString tab = QStringLiteral("\t");
     const QString sql =
-        QStringLiteral(" SELECT   d.DocId, d.DocCode, dt.DocTypeName$LangChar, d.DocDateStr, sc.CustName$LangChar  FROM  ") +
+        QStringLiteral(" SELECT   d.DocId, d.DocCode, dt.DocTypeName$LangChar, d.DocDateStr, sc.CustName$LangChar, "
+                       "IF(tx.DocId IS NOT NULL, tx.State, IF(k.DocId IS NOT NULL, 3, -1)) AS TaxState  FROM  ") +
         tab + QStringLiteral("docs AS d ") + tab +
         QStringLiteral("INNER JOIN admn_doc_types AS dt ON d.DocTypeId = dt.DocTypeId ") + tab +
         QStringLiteral("INNER JOIN docs_sales AS ds ON ds.DocId = d.DocId ") + tab +
         QStringLiteral("INNER JOIN sal_customers AS sc ON ds.CustId = sc.CustId ") + tab +
-        QStringLiteral("LEFT JOIN doc_tax_invoices AS tx ON tx.DocId = d.DocId WHERE   (d.MainType=3) AND (d.DocEffect <> "
+        QStringLiteral("LEFT JOIN doc_tax_invoices AS tx ON tx.DocId = d.DocId ") + tab +
+        QStringLiteral("LEFT JOIN zatca_egs_kept AS k ON k.DocId = d.DocId WHERE   (d.MainType=3) AND (d.DocEffect <> "
                        "0) AND (d.DocTypeId <> 300)   AND (d.BranchId=$BId) AND (tx.DocId IS NULL OR tx.State <> 1) $DCond "
                        "ORDER BY d.DocId");
     // The days are written into the conditions here: a value's text is not searched for
@@ -280,28 +283,60 @@ bool DeleteZatcaLog(int UnitIdx, int FromDate, int ToDate, int StatusCode)
     return db.ExecuteSimpleQuery(sql) >= 0 && db.ErrorNo() == 0;
 }
 
+namespace {
+
+// The answer's text stored in column Col of the current row, whose first two bytes are
+// column Col + 1: raw deflate data, or the Base64 text an older version stored.
+QString storedAnswerText(TAbstractRecordSet *Rs, int Col)
+{
+    const QByteArray lead = Rs->GetFieldValue(Col + 1).toByteArray();
+    const char *raw = Rs->GetRawData(Col);
+    const QByteArray data = raw ? QByteArray(raw, Rs->GetRawDataLength(Col)) : QByteArray();
+    if (!lead.isEmpty() && lead != "ey") {
+        // Raw deflate, as many bytes as the column holds.
+        try {
+            return QString::fromUtf8(TMyBaseBuffer::Inflate(data, false));
+        } catch (const EZlibError &) {
+            return QString();
+        }
+    }
+    return data.isEmpty() ? QString() : QString::fromUtf8(QByteArray::fromBase64(data));
+}
+
+} // namespace
+
 QString GetEGS_StausData(int ResultIdx)
 {
     TDbObject db;
     auto rs = db.CreateRecordSet(
-        QStringLiteral("SELECT `Data`, `DataSize`, LEFT(`Data`,2) FROM doc_tax_rep_result WHERE Idx=%1").arg(quint32(ResultIdx)));
+        QStringLiteral("SELECT `Data`, LEFT(`Data`,2) FROM doc_tax_rep_result WHERE Idx=%1").arg(quint32(ResultIdx)));
     if (!rs || rs->RowCount() == 0 || !rs->MoveTo(0))
         return QString();
-    const QByteArray lead = rs->GetFieldValue(2).toByteArray();
-    const char *raw = rs->GetRawData(0);
-    const QByteArray data = raw ? QByteArray(raw, rs->GetRawDataLength(0)) : QByteArray();
-    QString text;
-    if (!lead.isEmpty() && lead != "ey") {
-        // Raw deflate, as many bytes as the column holds.
-        try {
-            text = QString::fromUtf8(TMyBaseBuffer::Inflate(data, false));
-        } catch (const EZlibError &) {
-            text.clear();
-        }
-    } else if (!data.isEmpty()) {
-        text = QString::fromUtf8(QByteArray::fromBase64(data));
-    }
+    const QString text = storedAnswerText(rs.get(), 0);
     return text.isEmpty() ? text : JSON_HumanReadable(text);
+}
+
+QHash<qint64, QString> ZatcaLastAnswerReasons(const QList<qint64> &DocIds)
+{
+    QHash<qint64, QString> reasons;
+    if (DocIds.isEmpty())
+        return reasons;
+    QStringList ids;
+    for (qint64 id : DocIds)
+        ids << QString::number(id);
+    TDbObject db;
+    auto rs = db.CreateRecordSet(
+        QStringLiteral("SELECT r.DocId, r.`Data`, LEFT(r.`Data`,2) FROM doc_tax_rep_result AS r INNER JOIN (SELECT "
+                       "MAX(Idx) AS Idx FROM doc_tax_rep_result WHERE (DocId IN (%1)) AND (Action IN ('R','C')) GROUP BY "
+                       "DocId) AS l ON l.Idx = r.Idx")
+            .arg(ids.join(QLatin1Char(','))));
+    for (qint64 r = 0; rs && r < rs->RowCount() && rs->MoveTo(r); ++r) {
+        const QString text = storedAnswerText(rs.get(), 1);
+        const TJsonDoc envelope = TJsonDoc::parse(text.toStdString(), nullptr, false);
+        if (envelope.is_object())
+            reasons.insert(rs->GetFieldValue(0).toLongLong(), ZatcaAnswerReason(envelope));
+    }
+    return reasons;
 }
 
 bool CheckZatcaCompression(int BranchId)

@@ -5,6 +5,8 @@
 // actions with its status filter and its deletion, one stored answer, and the one-off
 // compression of rows stored before compression existed.
 
+#include <QHash>
+#include <QList>
 #include <QString>
 
 #include <QtGlobal>
@@ -62,8 +64,16 @@ bool LogZatcaAction(qint64 DocId, int EgsId, const QString &ActionLetter, const 
 void LoadBranchEgss(TSimpleStringList &List, int BranchId);
 // Whether an accepted e-invoice is stored for the document.
 bool IsDocReportedToZatca(qint64 DocId);
-// The branch's sales documents with no accepted e-invoice (none stored, pending or refused), within the days (0 = open).
+// Where a document of the not-sent list stands (its column TaxState): no e-invoice made yet,
+// its e-invoice waiting (pending), refused, or kept by a suspended unit for its timed pass.
+enum TZatcaNotSentState { znsNotMade = -1, znsWaiting = 0, znsRefused = 2, znsKept = 3 };
+// The branch's sales documents with no accepted e-invoice (none stored, pending or refused),
+// within the days (0 = open): id, code, type, date, customer and where it stands
+// (TZatcaNotSentState).
 QString GetEgsNotSentDocsSql(int BranchId, int FromDate, int ToDate);
+// The authority's reasons in its last answer to the reporting or clearance of each document
+// (ZatcaAnswerReason), by document; none for a document never answered.
+QHash<qint64, QString> ZatcaLastAnswerReasons(const QList<qint64> &DocIds);
 // The unit's action log within the days, with a status filter: 0 or 15 all, else a set of
 // 1 rejected, 2 accepted, 4 accepted with warnings, 8 no connection.
 QString GetEgsReportingStatusSql(int UnitIdx, int FromDate, int ToDate, int StatusCode);

@@ -336,43 +336,50 @@ bool TBaseCustomer::DoSave()
     TDbObject *db = Db();
     if (!db || !db->DbEngine())
         return false;
+    // The national address goes with the party when it has one: a party read without it
+    // (or never given one) leaves the stored address as it is.
+    const bool address = !FFullAddress.isEmpty();
     const QString fields = QStringLiteral(
         "CustId,CustCode,CustNameA,CustNameL,CustTypeId,CustMainType,BranchId,CustPhone,CustFax,CustEmail,"
         "CustAddressA,CustAddressL,ContactPersonA,ContactPersonL,PListId,PListIdMin,DiscountPerc,DeptLimit,"
         "AllowanceDays,IsCustomer,IsSupplier,Deleted,IsSystem,IdentityNo,TaxFile,RgnId,CustGroups,PersonalCode,"
-        "SalesmanId");
-    const QString flags = QStringLiteral("0,1,1,1,0,0,0,1,1,1,1,1,1,1,0,0,0,0,0,0,0,0,0,1,1,0,2,0,0");
-    auto values = [this](const QString &Code) -> TConstArray {
-        return {FId,
-                Code,
-                A(),
-                L(),
-                FCustTypeId,
-                FCustMainType,
-                int(FBranchId),
-                FPhone,
-                FFax,
-                FEmail,
-                FAdresses.A(),
-                FAdresses.L(),
-                FContactPerson.A(),
-                FContactPerson.L(),
-                int(FPriceList),
-                int(FPriceListMin),
-                // The percent as the float it is held in, without binary noise.
-                QString::number(double(FDiscountPercent), 'g', 7),
-                FDeptLimit,
-                FAllowanceDays,
-                FIsCustomer,
-                FIsSupplier,
-                FIsDeleted,
-                FIsSystem,
-                FIdentityNo,
-                FTaxFileNo,
-                FRegionId,
-                groupsText(FGroups),
-                FPersonalCode,
-                FSalesmanId};
+        "SalesmanId") + (address ? QStringLiteral(",FullAddress") : QString());
+    const QString flags = QStringLiteral("0,1,1,1,0,0,0,1,1,1,1,1,1,1,0,0,0,0,0,0,0,0,0,1,1,0,2,0,0")
+                          + (address ? QStringLiteral(",1") : QString());
+    auto values = [this, address](const QString &Code) -> TConstArray {
+        TConstArray v{FId,
+                      Code,
+                      A(),
+                      L(),
+                      FCustTypeId,
+                      FCustMainType,
+                      int(FBranchId),
+                      FPhone,
+                      FFax,
+                      FEmail,
+                      FAdresses.A(),
+                      FAdresses.L(),
+                      FContactPerson.A(),
+                      FContactPerson.L(),
+                      int(FPriceList),
+                      int(FPriceListMin),
+                      // The percent as the float it is held in, without binary noise.
+                      QString::number(double(FDiscountPercent), 'g', 7),
+                      FDeptLimit,
+                      FAllowanceDays,
+                      FIsCustomer,
+                      FIsSupplier,
+                      FIsDeleted,
+                      FIsSystem,
+                      FIdentityNo,
+                      FTaxFileNo,
+                      FRegionId,
+                      groupsText(FGroups),
+                      FPersonalCode,
+                      FSalesmanId};
+        if (address)
+            v.emplace_back(FFullAddress);
+        return v;
     };
     if (FId != 0) {
         const QString sql = MakeUpdateSql(QStringLiteral("sal_customers"), fields, flags,

@@ -57,7 +57,8 @@ void TSaleModule::RegisterModuleErrors()
                   {seNotAllowPeriodMan, "NotAllowPeriodMan"},
                   {seNoteWithoutText, "NotifyNoteWithoutText"},
                   {seNoZatcaComponent, "NotifyNoZatcaComponent"},
-                  {seZatcaNotStored, "NotifyZatcaNotStored"}};
+                  {seZatcaNotStored, "NotifyZatcaNotStored"},
+                  {seZatcaBuyerAddress, "NotifyZatcaBuyerAddress"}};
     for (const auto &e : errors)
         RegisterModuleError(e.Code, QString::fromLatin1(e.Key));
 }

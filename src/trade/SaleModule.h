@@ -54,6 +54,9 @@ enum : int {
     seNoZatcaComponent = 3020,
     // The sale's e-invoice could not be made or stored: the reason follows.
     seZatcaNotStored = 3021,
+    // A standard invoice whose buyer lacks the national address its e-invoice must carry:
+    // the refusal, in words, follows.
+    seZatcaBuyerAddress = 3022,
 };
 
 // The module every sales window drives: its documents are the sale kinds of their types,

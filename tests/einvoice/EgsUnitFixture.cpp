@@ -33,14 +33,43 @@ QString verifiedCsrCommonName(const QByteArray &Pem)
 }
 
 StandInAuthority::StandInAuthority(TestHttpServer::THandler Handler)
-    : Server(std::move(Handler), &Cert), Config({QStringLiteral("ZatcaHost=127.0.0.1:") + QString::number(Server.Port())})
+    : Server(
+          [this, Handler = std::move(Handler)](const TestHttpRequest &R) {
+              CheckSentInvoice(R);
+              return Handler(R);
+          },
+          &Cert),
+      Config({QStringLiteral("ZatcaHost=127.0.0.1:") + QString::number(Server.Port())})
 {
     registerHttp();
     FPreviousCa = HttpCaFile();
     SetHttpCaFile(Cert.PemFile);
 }
 
-StandInAuthority::~StandInAuthority() { SetHttpCaFile(FPreviousCa); }
+StandInAuthority::~StandInAuthority()
+{
+    SetHttpCaFile(FPreviousCa);
+    std::lock_guard<std::mutex> g(FRulesLock);
+    for (const QString &e : std::as_const(FRuleErrors))
+        ADD_FAILURE() << e.toStdString();
+}
+
+void StandInAuthority::CheckSentInvoice(const TestHttpRequest &R)
+{
+    if (!R.Target.endsWith("/invoices/reporting/single") && !R.Target.endsWith("/invoices/clearance/single")
+        && !R.Target.endsWith("/compliance/invoices"))
+        return;
+    const TJsonDoc body = TJsonDoc::parse(R.Body.toStdString(), nullptr, false);
+    const QString xml = QString::fromUtf8(
+        QByteArray::fromBase64(QByteArray::fromStdString(body.is_object() ? body.value("invoice", "") : "")));
+    const QString number = firstElementText(xml.mid(xml.indexOf(QStringLiteral("</cbc:ProfileID>"))),
+                                            QStringLiteral("cbc:ID"));
+    const QStringList errors = authorityRuleErrors(xml);
+    std::lock_guard<std::mutex> g(FRulesLock);
+    for (const QString &e : errors)
+        FRuleErrors << QStringLiteral("invoice %1 sent to %2 breaks a rule: %3")
+                           .arg(number, QString::fromUtf8(R.Target), e);
+}
 
 EgsUnitDb::EgsUnitDb() : StandInAuthority([this](const TestHttpRequest &R) { return Authority(R); }) {}
 
@@ -82,15 +111,15 @@ void fillTestUnit(TEgsUnit &U, const QString &Name)
     U.SetBranchId(1);
     U.Location().SetValueS(TUnitLocation::City, QStringLiteral("الرياض"));
     U.Location().SetValueS(TUnitLocation::Street, QStringLiteral("طريق الملك فهد"));
+    U.Location().SetValueS(TUnitLocation::City_subdivision, QStringLiteral("العليا"));
+    U.Location().SetValueS(TUnitLocation::Building, QStringLiteral("1234"));
+    U.Location().SetValueS(TUnitLocation::Postal_zone, QStringLiteral("12345"));
+    U.Location().SetValueS(TUnitLocation::CountryId, QStringLiteral("SA"));
 }
 
 void fillSellingUnit(TEgsUnit &U, bool Certificates)
 {
     fillTestUnit(U);
-    U.Location().SetValueS(TUnitLocation::City_subdivision, QStringLiteral("العليا"));
-    U.Location().SetValueS(TUnitLocation::Building, QStringLiteral("1234"));
-    U.Location().SetValueS(TUnitLocation::Postal_zone, QStringLiteral("12345"));
-    U.Location().SetValueS(TUnitLocation::CountryId, QStringLiteral("SA"));
     U.Settings().SetValueI(TEgsUnitSettings::WorkPhase, zpSimulation);
     if (!Certificates)
         return;

@@ -8,6 +8,7 @@
 #include <QString>
 #include <QStringList>
 #include <gtest/gtest.h>
+#include <mutex>
 #include <optional>
 
 #include "AppcoreTestDb.h"
@@ -30,9 +31,9 @@ TestHttpResponse jsonAnswer(int Status, const TJsonDoc &Body);
 // the production certificate for the compliance one, refused with ProductionStatus when that
 // is not 200; nothing for the other calls.
 std::optional<TestHttpResponse> onboardingAnswer(const TestHttpRequest &R, int ProductionStatus = 200);
-// A unit of branch 1 with everything its CSR needs.
+// A unit of branch 1 with everything its CSR needs and its whole national address.
 void fillTestUnit(TEgsUnit &U, const QString &Name = QStringLiteral("POS-1"));
-// The same as an invoice's seller: its whole national address, working in the simulation;
+// The same as an invoice's seller, working in the simulation;
 // with Certificates, the shared key and cert.pem as both its certificates, with their secrets.
 void fillSellingUnit(TEgsUnit &U, bool Certificates);
 
@@ -40,7 +41,9 @@ void fillSellingUnit(TEgsUnit &U, bool Certificates);
 QString verifiedCsrCommonName(const QByteArray &Pem);
 
 // The stand-in authority on 127.0.0.1, over TLS with a certificate of the test's own that the
-// program's transport trusts while it lives, and a workstation configuration naming it.
+// program's transport trusts while it lives, and a workstation configuration naming it. Every
+// invoice it is sent (a compliance check, a report, a clearance) is held against the
+// authority's rules (authorityRuleErrors): the test fails on a rule any of them breaks.
 class StandInAuthority
 {
 protected:
@@ -52,7 +55,12 @@ protected:
     ScopedLocalConfig Config;
 
 private:
+    // The rules the invoice of a request breaks, kept for the end of the test.
+    void CheckSentInvoice(const TestHttpRequest &R);
+
     QString FPreviousCa;
+    std::mutex FRulesLock;
+    QStringList FRuleErrors;
 };
 
 class EgsUnitDb : public apptest::AppDbTest, protected StandInAuthority

@@ -574,6 +574,10 @@ TEST_F(EgsUnits, TheUpgradeAddsWhatAnOlderDatabaseLacks)
     Exec(QStringLiteral("INSERT INTO glob_vat_slices (VatSlicId, VatSlicCode, VatSlicNameA, VatSlicNameL, "
                         "VatSlicPercent) VALUES (1, 'O', 'بدون ضريبة', 'No VAT', 0), (3, 'S', 'أساسية', 'Standard', 15)"));
     Exec(QStringLiteral("DELETE FROM admn_msgs WHERE MsgId='ZatcaVatNoReason'"));
+    // No list of the sales a suspended unit kept, nor the words of a refused till sale and of a
+    // buyer without its address.
+    ASSERT_GE(Exec(QStringLiteral("DROP TABLE zatca_egs_kept")), 0);
+    Exec(QStringLiteral("DELETE FROM admn_msgs WHERE MsgId IN ('ZatcaTillRefused', 'NotifyZatcaBuyerAddress')"));
     // A stored e-invoice of a table without the invoice number.
     ASSERT_GE(Exec(QStringLiteral("ALTER TABLE doc_tax_invoices DROP INDEX IX_doc_tax_invoices_no, DROP COLUMN InvNo")), 0);
     ASSERT_EQ(Exec(QStringLiteral("INSERT INTO docs (DocId, DocCode, DocIntegrationResult, DocCustomData) VALUES "
@@ -589,6 +593,12 @@ TEST_F(EgsUnits, TheUpgradeAddsWhatAnOlderDatabaseLacks)
               QStringLiteral("Z,S"));
     EXPECT_EQ(Scalar(QStringLiteral("SELECT COUNT(*) FROM admn_msgs WHERE MsgId='ZatcaVatNoReason' AND "
                                     "MsgTextA<>'' AND MsgTextL<>''")),
+              QStringLiteral("1"));
+    EXPECT_EQ(Scalar(QStringLiteral("SELECT COUNT(*) FROM admn_msgs WHERE MsgId IN ('ZatcaTillRefused', "
+                                    "'NotifyZatcaBuyerAddress') AND MsgTextA<>'' AND MsgTextL<>''")),
+              QStringLiteral("2"));
+    EXPECT_EQ(Scalar(QStringLiteral("SELECT COUNT(*) FROM information_schema.TABLES WHERE TABLE_SCHEMA=DATABASE() AND "
+                                    "TABLE_NAME='zatca_egs_kept'")),
               QStringLiteral("1"));
     // A company's own choice made afterwards stays.
     Exec(QStringLiteral("UPDATE glob_vat_slices SET VatSlicCode='O' WHERE VatSlicId=1"));
@@ -610,7 +620,9 @@ TEST_F(EgsUnits, TheResultWindowsStatements)
     EXPECT_TRUE(GetEgsReportingStatusSql(3, 0, 0, 15).endsWith(QStringLiteral("WHERE   (EgsId=3)  ")));
     EXPECT_TRUE(GetEgsReportingStatusSql(3, 0, 0, 9).endsWith(QStringLiteral("(EgsId=3)  AND ((HttpCode>202) OR (HttpCode=-1))")));
     const QString sql = GetEgsNotSentDocsSql(2, 0, 45010);
-    EXPECT_TRUE(sql.startsWith(QStringLiteral(" SELECT   d.DocId, d.DocCode, dt.DocTypeNameL, d.DocDateStr, sc.CustNameL  FROM  \tdocs AS d \t")));
+    EXPECT_TRUE(sql.startsWith(QStringLiteral(" SELECT   d.DocId, d.DocCode, dt.DocTypeNameL, d.DocDateStr, sc.CustNameL, "
+                                              "IF(tx.DocId IS NOT NULL, tx.State, IF(k.DocId IS NOT NULL, 3, -1)) AS "
+                                              "TaxState  FROM  \tdocs AS d \t")));
     EXPECT_TRUE(sql.endsWith(QStringLiteral("AND (d.BranchId=2) AND (tx.DocId IS NULL OR tx.State <> 1) AND (d.DocDate <= 45010) ORDER BY d.DocId")));
 
     ASSERT_EQ(Exec(QStringLiteral("INSERT INTO docs (DocId, DocTypeId, MainType, DocCode, BranchId, DocIntegrationResult, "

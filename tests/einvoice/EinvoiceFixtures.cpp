@@ -140,6 +140,92 @@ qint64 roundCent(__int128 Units)
 
 QString show(qint64 Units) { return QString::number(double(Units) / 1e8, 'f', 2); }
 
+// Codes of UN/ECE Recommendation 20 (and of Recommendation 21 with their "X") that a shop's
+// invoices may carry: the reference list of these tests, kept apart from the program's.
+const QSet<QString> &rec20UnitCodes()
+{
+    static const QSet<QString> codes{
+        QStringLiteral("PCE"), QStringLiteral("H87"), QStringLiteral("C62"), QStringLiteral("EA"),  QStringLiteral("NAR"),
+        QStringLiteral("NMP"), QStringLiteral("KGM"), QStringLiteral("GRM"), QStringLiteral("MGM"), QStringLiteral("TNE"),
+        QStringLiteral("LTR"), QStringLiteral("MLT"), QStringLiteral("MTR"), QStringLiteral("CMT"), QStringLiteral("MMT"),
+        QStringLiteral("KMT"), QStringLiteral("MTK"), QStringLiteral("MTQ"), QStringLiteral("DZN"), QStringLiteral("PR"),
+        QStringLiteral("SET"), QStringLiteral("HUR"), QStringLiteral("DAY"), QStringLiteral("WEE"), QStringLiteral("MON"),
+        QStringLiteral("ANN"), QStringLiteral("MIN"), QStringLiteral("SEC"), QStringLiteral("KWH"), QStringLiteral("MWH"),
+        QStringLiteral("XBX"), QStringLiteral("XCT"), QStringLiteral("XPK"), QStringLiteral("XBO"), QStringLiteral("XBG"),
+        QStringLiteral("XRO"), QStringLiteral("XCA"), QStringLiteral("XTU"), QStringLiteral("XSA"), QStringLiteral("XBE"),
+        QStringLiteral("XDR"), QStringLiteral("XCR")};
+    return codes;
+}
+
+// The rules on the seller and the buyer. The seller: its other identifier (BR-KSA-08), its
+// whole address (BR-KSA-09) with a building number of four digits (BR-KSA-37) and a postal
+// code of five. The buyer: an identifier of a listed scheme (BR-KSA-14), a VAT number of 15
+// digits beginning and ending with 3 (BR-KSA-39); on a standard invoice its name
+// (BR-KSA-42), its VAT number or another identifier, street, city and country (BR-KSA-10)
+// and, in the Kingdom, building number, postal code (five digits) and district
+// (BR-KSA-63), and the supply date (BR-KSA-15).
+QStringList partyRuleErrors(const TInvoiceXPath &X)
+{
+    QStringList errors;
+    const QRegularExpression digits4(QStringLiteral("^[0-9]{4}$")), digits5(QStringLiteral("^[0-9]{5}$"));
+    const char *const seller = "/inv:Invoice/cac:AccountingSupplierParty/cac:Party/";
+    // The text (or, with Nodes, the nodes) at Path under Base.
+    const auto first = [&X](const char *Base, const QByteArray &Path) { return X.First((Base + Path).constData()); };
+    const QString sellerId = first(seller, "cac:PartyIdentification/cbc:ID");
+    const QString sellerScheme = first(seller, "cac:PartyIdentification/cbc:ID/@schemeID");
+    if (sellerId.isEmpty() || !QRegularExpression(QStringLiteral("^[A-Za-z0-9]+$")).match(sellerId).hasMatch()
+        || !QStringList({QStringLiteral("CRN"), QStringLiteral("MOM"), QStringLiteral("MLS"), QStringLiteral("SAG"),
+                         QStringLiteral("OTH"), QStringLiteral("700")})
+                .contains(sellerScheme))
+        errors << QStringLiteral("BR-KSA-08: seller identifier \"%1\" of scheme \"%2\"").arg(sellerId, sellerScheme);
+    const char *const address[] = {"cbc:StreetName", "cbc:BuildingNumber", "cbc:PostalZone", "cbc:CityName",
+                                   "cbc:CitySubdivisionName", "cac:Country/cbc:IdentificationCode"};
+    for (const char *a : address)
+        if (first(seller, QByteArray("cac:PostalAddress/") + a).isEmpty())
+            errors << QStringLiteral("BR-KSA-09: seller address without ") + QLatin1String(a);
+    const QString sellerBuilding = first(seller, "cac:PostalAddress/cbc:BuildingNumber");
+    if (!sellerBuilding.isEmpty() && !digits4.match(sellerBuilding).hasMatch())
+        errors << QStringLiteral("BR-KSA-37: seller building number ") + sellerBuilding;
+    const QString sellerPostal = first(seller, "cac:PostalAddress/cbc:PostalZone");
+    if (!sellerPostal.isEmpty() && !digits5.match(sellerPostal).hasMatch())
+        errors << QStringLiteral("seller postal code ") + sellerPostal;
+
+    const char *const buyer = "/inv:Invoice/cac:AccountingCustomerParty/cac:Party/";
+    const QString buyerScheme = first(buyer, "cac:PartyIdentification/cbc:ID/@schemeID");
+    const QString buyerId = first(buyer, "cac:PartyIdentification/cbc:ID");
+    if (!X.Nodes((QByteArray(buyer) + "cac:PartyIdentification").constData()).isEmpty()
+        && !QStringList({QStringLiteral("TIN"), QStringLiteral("CRN"), QStringLiteral("MOM"), QStringLiteral("MLS"),
+                         QStringLiteral("700"), QStringLiteral("SAG"), QStringLiteral("NAT"), QStringLiteral("GCC"),
+                         QStringLiteral("IQA"), QStringLiteral("PAS"), QStringLiteral("OTH")})
+                .contains(buyerScheme))
+        errors << QStringLiteral("BR-KSA-14: buyer identifier scheme \"%1\"").arg(buyerScheme);
+    const QString buyerVat = first(buyer, "cac:PartyTaxScheme/cbc:CompanyID");
+    if (!buyerVat.isEmpty() && !QRegularExpression(QStringLiteral("^3[0-9]{13}3$")).match(buyerVat).hasMatch())
+        errors << QStringLiteral("BR-KSA-39: buyer VAT number ") + buyerVat;
+
+    if (!X.First("/inv:Invoice/cbc:InvoiceTypeCode/@name").startsWith(QLatin1String("01")))
+        return errors;
+    if (first(buyer, "cac:PartyLegalEntity/cbc:RegistrationName").isEmpty())
+        errors << QStringLiteral("BR-KSA-42: a standard invoice's buyer without a name");
+    if (buyerVat.isEmpty() && buyerId.isEmpty())
+        errors << QStringLiteral("a standard invoice's buyer without VAT number or other identifier");
+    const QString country = first(buyer, "cac:PostalAddress/cac:Country/cbc:IdentificationCode");
+    for (const char *a : {"cbc:StreetName", "cbc:CityName", "cac:Country/cbc:IdentificationCode"})
+        if (first(buyer, QByteArray("cac:PostalAddress/") + a).isEmpty())
+            errors << QStringLiteral("BR-KSA-10: buyer address without ") + QLatin1String(a);
+    if (country == QLatin1String("SA")) {
+        for (const char *a : {"cbc:BuildingNumber", "cbc:PostalZone", "cbc:CitySubdivisionName"})
+            if (first(buyer, QByteArray("cac:PostalAddress/") + a).isEmpty())
+                errors << QStringLiteral("BR-KSA-63: buyer address in the Kingdom without ") + QLatin1String(a);
+        const QString postal = first(buyer, "cac:PostalAddress/cbc:PostalZone");
+        if (!postal.isEmpty() && !digits5.match(postal).hasMatch())
+            errors << QStringLiteral("buyer postal code in the Kingdom ") + postal;
+    }
+    if (X.First("/inv:Invoice/cac:Delivery/cbc:ActualDeliveryDate").isEmpty())
+        errors << QStringLiteral("BR-KSA-15: a standard invoice without its supply date");
+    return errors;
+}
+
 } // namespace
 
 QStringList authorityRuleErrors(const QString &Xml)
@@ -250,7 +336,13 @@ QStringList authorityRuleErrors(const QString &Xml)
                                  + sum("cac:AllowanceCharge[cbc:ChargeIndicator='true']/cbc:Amount", l);
         if (fromPrice - net > 1000000 || net - fromPrice > 1000000)
             errors << QStringLiteral("BR-KSA-EN16931-11 on line %1: %2 against %3").arg(id, show(net), show(fromPrice));
+        // BR-CL-23: the unit is a code of UN/ECE Recommendation 20 (or 21, written "X" and
+        // the package code).
+        const QString unit = x.First("cbc:InvoicedQuantity/@unitCode", l);
+        if (!rec20UnitCodes().contains(unit))
+            errors << QStringLiteral("BR-CL-23 on line %1: unit code \"%2\"").arg(id, unit);
     }
+    errors << partyRuleErrors(x);
     return errors;
 }
 

@@ -390,9 +390,8 @@ TEST_F(SaleEinvoice, AnUnansweredInvoiceStaysPendingAndIsSentUnchanged)
 TEST_F(SaleEinvoice, TheBackgroundSenderSendsSimplifiedInvoicesInCounterOrder)
 {
     SetUnit(false, false);
-    const quint32 cust = Party(QStringLiteral("V2"), 1, 1);
+    const quint32 cust = VatCustomer(QStringLiteral("V2"));
     const quint32 plain = Party(QStringLiteral("P2"), 1, 1);
-    ASSERT_EQ(Exec(QStringLiteral("UPDATE sal_customers SET TaxFile='300000000000003' WHERE CustId=%1").arg(cust)), 1);
     QStringList uuids;
     for (quint32 c : {plain, plain, cust, plain}) {
         TSaleDoc *d = CashInvoice(TypeSale, c);

@@ -123,11 +123,13 @@ TEST(UblWriter, ExemptReasonInItsSubtotalOnlyAndEveryCategoryHasItsSubtotal)
     TUblInvoiceLine *exempt = data.FInvLines->AddItem();
     exempt->FLineId = 2;
     exempt->FInvoicedQty = 1;
+    exempt->FUnitCode = QStringLiteral("PCE");
     exempt->FGrossPrice = money("10");
     exempt->FVAT_Type = QStringLiteral("E");
     TUblInvoiceLine *outOfScope = data.FInvLines->AddItem();
     outOfScope->FLineId = 3;
     outOfScope->FInvoicedQty = 1;
+    outOfScope->FUnitCode = QStringLiteral("PCE");
     outOfScope->FGrossPrice = money("5");
     outOfScope->FVAT_Type = QStringLiteral("O");
     const QString xml = writeInvoice(inv);

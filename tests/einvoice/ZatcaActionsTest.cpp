@@ -170,8 +170,7 @@ TEST_F(ZatcaActions, TheComplianceRunnerSendsSixDocumentsAndNotesReferToTheirInv
     unit.SetValueS(TEgsUnit::VAT_name, QStringLiteral("شركة التوريد المحدودة"));
     unit.SetValueS(TEgsUnit::VAT_number, QStringLiteral("399999999900003"));
     unit.SetValueS(TEgsUnit::CRN_number, QStringLiteral("1010010000"));
-    unit.Location().SetValueS(TUnitLocation::City, QStringLiteral("الرياض"));
-    unit.Location().SetValueS(TUnitLocation::CountryId, QStringLiteral("SA"));
+    fillTestUnit(unit);
     unit.SetPhaseIndex(zpSimulation);
     unit.SetPhaseData(TZatcaEgsPhaseData::PrivateKey, keyBody());
     unit.SetPhaseData(TZatcaEgsPhaseData::ComplianceCert,

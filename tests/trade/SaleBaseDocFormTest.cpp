@@ -127,7 +127,8 @@ TEST_F(SaleBaseDocFormTest, EInvoicingCommandsTellTheirResult)
     }
 }
 
-// The answer of the clearance that followed a save is shown once, as an error when refused.
+// The answer of the clearance that followed a save: a refusal is shown once, as an error; an
+// accepted one adds no box to the save's own word.
 TEST_F(SaleBaseDocFormTest, TheWindowShowsTheAnswerOfTheSendingAfterASave)
 {
     const quint32 item = Item(QStringLiteral("Q1"), 10);
@@ -150,9 +151,12 @@ TEST_F(SaleBaseDocFormTest, TheWindowShowsTheAnswerOfTheSendingAfterASave)
         Icons.clear();
         f->DoSaveDoc();
         ASSERT_GT(f->SaleDoc()->DocId(), 0) << Shown.join(QLatin1Char('|')).toStdString();
-        const qsizetype at = Shown.indexOf(accepted ? QStringLiteral("Result : Ok") : QStringLiteral("Invalid VAT number"));
-        ASSERT_GE(at, 0) << Shown.join(QLatin1Char('|')).toStdString();
-        EXPECT_EQ(Icons.value(int(at)) == msiInformation, accepted);
+        EXPECT_FALSE(Shown.contains(QStringLiteral("Result : Ok"))) << Shown.join(QLatin1Char('|')).toStdString();
+        if (!accepted) {
+            const qsizetype at = Shown.indexOf(QStringLiteral("Invalid VAT number"));
+            ASSERT_GE(at, 0) << Shown.join(QLatin1Char('|')).toStdString();
+            EXPECT_NE(Icons.value(int(at)), msiInformation);
+        }
         // Given once: the next save of the window shows no old answer.
         Shown.clear();
         Line(f->SaleDoc(), item, 1, 10);

@@ -322,7 +322,7 @@ TFrm_ZatcaNotSentDocs::TFrm_ZatcaNotSentDocs(QWidget *AOwner) : TZatcaRepGridFor
     outer->addWidget(PanAction);
 
     auto *body = new QHBoxLayout;
-    Grid1 = NewRepGrid(ClientArea(), QStringLiteral("Grid1"), {40, 110, 150, 130, 200});
+    Grid1 = NewRepGrid(ClientArea(), QStringLiteral("Grid1"), {40, 110, 150, 110, 160, 110, 320});
     Grid1->setMinimumSize(560, 280);
     EdtResponse = named(new QPlainTextEdit(ClientArea()), "EdtResponse");
     EdtResponse->setReadOnly(true);
@@ -382,7 +382,8 @@ void TFrm_ZatcaNotSentDocs::LangChanged()
     btnStopSend->setText(text2(l, "Stop sending", "ايقاف الارسال"));
     Grid1->SetColsCaptions({text2(l, "No.", "م"), text2(l, "Document no.", "رقم المستند"),
                             text2(l, "Document type", "نوع المستند"), text2(l, "Document time", "وقت المستند"),
-                            text2(l, "Customer", "العميل")});
+                            text2(l, "Customer", "العميل"), text2(l, "State", "الحالة"),
+                            text2(l, "The tax authority's reason", "سبب هيئة الزكاة والضريبة والجمارك")});
 }
 
 void TFrm_ZatcaNotSentDocs::DoDisplay()
@@ -391,7 +392,21 @@ void TFrm_ZatcaNotSentDocs::DoDisplay()
         return;
     EgsId = int(GetComboValue(CmbEgs));
     Period->GetRange(Fd, Td);
+    ShowList();
+}
+
+void TFrm_ZatcaNotSentDocs::ShowList()
+{
     DisplayReport();
+    // The authority's reasons of the invoices it answered, read once for the rows shown.
+    FReasons.clear();
+    QList<qint64> answered;
+    if (TAbstractRecordSet *data = GetData())
+        for (int r = 0; r < data->RowCount(); ++r)
+            if (const int state = data->GetValue(r, 5).toInt(); state == znsWaiting || state == znsRefused)
+                answered << data->GetValue(r, 0).toLongLong();
+    FReasons = ZatcaLastAnswerReasons(answered);
+    Grid1->viewport()->update();
     RowChanged();
 }
 
@@ -401,7 +416,28 @@ QString TFrm_ZatcaNotSentDocs::GetGridColText(int ACol, int ARow, const QVariant
 {
     if (ACol == 0)
         return QString::number(ARow + 1);
+    if (ACol == 5)
+        return StateText(Value.toInt());
+    if (ACol == 6) {
+        TAbstractRecordSet *data = GetData();
+        return data && ARow < data->RowCount() ? FReasons.value(data->GetValue(ARow, 0).toLongLong()) : QString();
+    }
     return Value.toString();
+}
+
+QString TFrm_ZatcaNotSentDocs::StateText(int State) const
+{
+    const TLangOption l = Lang();
+    switch (State) {
+    case znsRefused:
+        return text2(l, "Refused", "مرفوضة");
+    case znsWaiting:
+        return text2(l, "Waiting to be sent", "بانتظار الإرسال");
+    case znsKept:
+        return text2(l, "Kept while the unit was suspended", "محفوظة أثناء تعليق الوحدة");
+    default:
+        return text2(l, "No e-invoice yet", "بلا فاتورة إلكترونية بعد");
+    }
 }
 
 void TFrm_ZatcaNotSentDocs::RowChanged()
@@ -417,6 +453,10 @@ void TFrm_ZatcaNotSentDocs::RowChanged()
         return;
     FDocId = data->GetValue(row, 0).toLongLong();
     FDocCode = data->GetValue(row, 1).toString();
+    // The authority's reasons of the row in full, where the answer of a send goes.
+    const QString reason = FReasons.value(FDocId);
+    if (!reason.isEmpty())
+        EdtResponse->setPlainText(FDocCode + QStringLiteral("\r\n") + reason);
 }
 
 QString TFrm_ZatcaNotSentDocs::NotSentText() const
@@ -476,8 +516,7 @@ void TFrm_ZatcaNotSentDocs::SendAll()
         {
             W->btnSendAll->setEnabled(true);
             W->btnStopSend->setEnabled(false);
-            W->DisplayReport();
-            W->RowChanged();
+            W->ShowList();
         }
     } done{this};
     const int rows = int(data->RowCount());

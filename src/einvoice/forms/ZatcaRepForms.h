@@ -5,6 +5,7 @@
 // row; deleting log rows and compressing old stored rows. The not-sent documents window:
 // the branch's sales documents without an accepted e-invoice, sent one by one or all.
 
+#include <QHash>
 #include <memory>
 
 #include "reportengine/forms/RepFormBases.h"
@@ -92,6 +93,8 @@ public:
     void LangChanged() override;
 
     void DoDisplay();
+    // The list of the last display's period shown again, with the authority's reasons.
+    void ShowList();
     // The current row's document into FDocId and FDocCode.
     void RowChanged();
     // Sends the current document; its code and the message go to EdtResponse.
@@ -103,7 +106,10 @@ public:
     void StopSend() { FStopSend = true; }
 
     QString GetSql() override;
+    // The state (column 5) in words, and the authority's reason (column 6) of the row.
     QString GetGridColText(int ACol, int ARow, const QVariant &Value) override;
+    // Where a document stands (TZatcaNotSentState), in the window's language.
+    QString StateText(int State) const;
 
     TDocZatcaSender *ZatcaSender() const { return FZatcaSender.get(); }
 
@@ -123,6 +129,8 @@ public:
     bool FStopSend = false;
     // The pause between two documents of "send all", the window kept responsive meanwhile.
     int FSendPauseMs = 100;
+    // The authority's reasons of the rows shown, by document.
+    QHash<qint64, QString> FReasons;
 
 protected:
     void FormCreate() override;

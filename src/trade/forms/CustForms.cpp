@@ -158,6 +158,11 @@ TSale_FrmPartyBase::TSale_FrmPartyBase(QWidget *AOwner, int CodeLen) : TFrmSingl
     BtnAddress->setObjectName(QStringLiteral("BtnAddress"));
     FGrid->addWidget(BtnAddress, FNextRow++, 1);
     connect(BtnAddress, &QPushButton::clicked, this, [this] { AddressClick(); });
+    LblNationalAddress = new QLabel(GroupBox1);
+    LblNationalAddress->setObjectName(QStringLiteral("LblNationalAddress"));
+    LblNationalAddress->setWordWrap(true);
+    FGrid->addWidget(LblNationalAddress, FNextRow++, 1);
+    FSharedRows = FNextRow;
     Table1 = new TAbstractTable(this);
     Bounder1 = new TBounder(this);
 }
@@ -210,6 +215,7 @@ void TSale_FrmPartyBase::Table1RecordMoved()
 {
     FCustomData = SplitLines(Table1->GetFieldValue(fCustomData).toString());
     ChkSystem->setEnabled(false);
+    ShowNationalAddress();
 }
 
 void TSale_FrmPartyBase::NewRecordDefaults()
@@ -232,6 +238,12 @@ bool TSale_FrmPartyBase::DoDelete()
         return false;
     }
     return TFrmSingleTable::DoDelete();
+}
+
+void TSale_FrmPartyBase::DoUndo()
+{
+    TFrmSingleTable::DoUndo();
+    ShowNationalAddress();
 }
 
 bool TSale_FrmPartyBase::IsModified()
@@ -394,6 +406,32 @@ void TSale_FrmPartyBase::AddressClick()
     dlg.SetAddress(Table1->GetFieldValue(fFullAddress).toString());
     if (dlg.Execute())
         Table1->SetFieldValue(fFullAddress, dlg.GetAddress());
+    ShowNationalAddress();
+}
+
+void TSale_FrmPartyBase::ShowNationalAddress()
+{
+    TAddress address;
+    if (Table1->Active())
+        address.SetJsonText(Table1->GetFieldValue(fFullAddress).toString());
+    const auto part = [&address](const char *Member) {
+        return address.GetPropText(QLatin1String(Member)).trimmed();
+    };
+    const bool arabic = FLang == loArabic;
+    // As an address is written in the Kingdom: the building number and the street, the
+    // district, the city with its postal code, the additional number, the country.
+    QStringList parts;
+    for (const QString &p : {(part("BuildingNumber") + QLatin1Char(' ') + part("StreetName")).trimmed(),
+                             part("CitySubdivisionName"),
+                             (part("CityName") + QLatin1Char(' ') + part("PostalZone")).trimmed(),
+                             part("PlotIdentification"), part("CountrySubentity"), part("CountryId")})
+        if (!p.isEmpty())
+            parts << p;
+    const QString heading = arabic ? QStringLiteral("العنوان الوطني: ") : QStringLiteral("National address: ");
+    LblNationalAddress->setText(heading + (parts.isEmpty() ? (arabic ? QStringLiteral("غير مسجل")
+                                                                      : QStringLiteral("none"))
+                                                           : parts.join(arabic ? QStringLiteral("، ")
+                                                                               : QStringLiteral(", "))));
 }
 
 QString TSale_FrmPartyBase::RepReadTextField(int FieldId)
@@ -455,6 +493,7 @@ void TSale_FrmPartyBase::ApplyCommonTexts()
                     {"BtnAddress", "Address details", "تفاصيل العنوان"},
                     {"ChkDeleted", "Deleted", "تم حذفه"},
                     {"ChkSystem", "System", "نظام"}});
+    ShowNationalAddress();
 }
 
 // ---- customers --------------------------------------------------------------------------------
@@ -512,13 +551,13 @@ TSale_FrmCusts::TSale_FrmCusts(QWidget *AOwner) : TSale_FrmPartyBase(AOwner, 10)
     EdtGroups = new TMyEdit(GroupBox1);
     EdtGroups->setObjectName(QStringLiteral("EdtGroups"));
     EdtGroups->hide();
-    ChkCust = AddCheck("ChkCust", 12, 1);
-    ChkSupp = AddCheck("ChkSupp", 13, 1);
-    ChkDeleted = AddCheck("ChkDeleted", 14, 1);
-    ChkSystem = AddCheck("ChkSystem", 15, 1);
+    ChkCust = AddCheck("ChkCust", FSharedRows, 1);
+    ChkSupp = AddCheck("ChkSupp", FSharedRows + 1, 1);
+    ChkDeleted = AddCheck("ChkDeleted", FSharedRows + 2, 1);
+    ChkSystem = AddCheck("ChkSystem", FSharedRows + 3, 1);
     BtnSetCash = new QPushButton(GroupBox1);
     BtnSetCash->setObjectName(QStringLiteral("BtnSetCash"));
-    FGrid->addWidget(BtnSetCash, 16, 1);
+    FGrid->addWidget(BtnSetCash, FSharedRows + 4, 1);
     connect(BtnSetCash, &QPushButton::clicked, this, [this] { BtnSetCashClick(); });
 
     BindCommon();
@@ -701,6 +740,7 @@ void TSale_FrmCusts::NewRecordDefaults()
     if (CmbPriceList2->count() > 0)
         CmbPriceList2->setCurrentIndex(CmbPriceList2->count() - 1);
     Table1->SetFieldValue(fFullAddress, QStringLiteral("{}"));
+    ShowNationalAddress();
     // The salesman a new customer of the chosen branch starts with, shown: an empty choice
     // was saved as the list's first salesman, which nobody had seen.
     SetComboValue(CmbMan, TCustomer::BranchFirstSalesmanId(quint32(qMax(0, ChosenBranch()))));

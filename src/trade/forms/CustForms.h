@@ -29,6 +29,8 @@ public:
 
     void NewRecordDefaults() override;
     bool DoDelete() override;
+    // The row as it was, its national address shown again.
+    void DoUndo() override;
     bool IsModified() override;
     bool CanFind() const override { return !FPopup; }
     void DoFind() override;
@@ -57,6 +59,8 @@ public:
     QLabel *LblContactL = nullptr, *LblTaxFile = nullptr;
     QCheckBox *ChkCust = nullptr, *ChkSupp = nullptr, *ChkDeleted = nullptr, *ChkSystem = nullptr;
     QPushButton *BtnAddress = nullptr;
+    // The row's national address as the e-invoice carries it, or that it has none.
+    QLabel *LblNationalAddress = nullptr;
     TAbstractTable *Table1 = nullptr;
     TBounder *Bounder1 = nullptr;
 
@@ -76,6 +80,8 @@ protected:
     // failure is shown; the party stays saved.
     void LinkAccount(int MainType);
     void AddressClick();
+    // The national address of the row into LblNationalAddress, in the window's language.
+    void ShowNationalAddress();
     void AfterSaved();
     // The search of customers or suppliers; the picked party becomes the current row.
     void FindParty(bool Customer);
@@ -90,6 +96,8 @@ protected:
     bool FPopup = false;
     bool FSaved = false;
     int FNextRow = 0;
+    // The rows the shared edits, the address button and the national address take.
+    int FSharedRows = 0;
     QStringList FCustomData;
     class QGridLayout *FGrid = nullptr;
 };

@@ -25,6 +25,7 @@
 #include "trade/SalePurchModule.h"
 #include "trade/TradeConsts.h"
 #include "trade/TradeSql.h"
+#include "trade/ZatcaNotices.h"
 #include "trade/forms/SaleFormParts.h"
 #include "appcore/masterdata/MasterTexts.h"
 
@@ -52,7 +53,16 @@ QString failedText()
 
 // ---------------------------------------------------------------- the base window
 
-TSale_BaseDocForm::TSale_BaseDocForm(QWidget *AOwner) : TFrm_DocForm(AOwner) {}
+TSale_BaseDocForm::TSale_BaseDocForm(QWidget *AOwner) : TFrm_DocForm(AOwner)
+{
+    // What the e-invoicing behind the window has to say (a sale's e-invoice refused by the
+    // tax authority after the sale was saved) goes on the status line, where the cashier and
+    // the owner look.
+    connect(&ZatcaNotices(), &TZatcaNotices::Told, this, [this](const QString &Text) {
+        if (QStatusBar *bar = GlobalStatusBar1())
+            bar->showMessage(Text);
+    });
+}
 
 TSale_BaseDocForm::~TSale_BaseDocForm()
 {
@@ -282,14 +292,14 @@ void TSale_BaseDocForm::DoSaveDoc()
         });
         TFrm_DocForm::DoSaveDoc();
     }
-    // A standard invoice is cleared after the save: its answer is shown here (a refusal
-    // leaves the document saved).
+    // A standard invoice is cleared after the save: a refusal, or no answer, is told here (the
+    // document stays saved). A cleared one adds nothing to the save's own word.
     d = SaleDoc();
     if (TZatcaDocIntegration *z = d ? d->ZatcaIntegration() : nullptr) {
         bool ok = false;
         const QString answer = z->TakeSendAnswer(ok);
-        if (!answer.isEmpty())
-            ok ? void(MsgBox(answer, {msbOk}, msiInformation)) : MsgError(answer);
+        if (!ok && !answer.isEmpty())
+            MsgError(answer);
     }
 }
 

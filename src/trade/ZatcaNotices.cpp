@@ -1,0 +1,7 @@
+#include "trade/ZatcaNotices.h"
+
+TZatcaNotices &ZatcaNotices()
+{
+    static TZatcaNotices notices;
+    return notices;
+}
