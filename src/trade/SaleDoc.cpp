@@ -344,11 +344,10 @@ void TDocSalesData::RefreshParties()
 void TDocSalesData::SetCustMan()
 {
     TSaleDoc *d = Doc();
-    // The customer's own salesman is proposed for the invoice, but never in place of one
-    // the user picked on it; the general salesman stands for no salesman of the customer's
-    // own (a new customer's card shows him until one is chosen) and is proposed for none.
+    // The customer's salesman is proposed for the invoice, but never in place of one the
+    // user picked on it.
     const int own = FCustomer ? FCustomer->SalesmanId() : 0;
-    if (d && d->LinkCustToMan() && own > 0 && own != int(DefSalesmanId) && !FManChosen)
+    if (d && d->LinkCustToMan() && own > 0 && !FManChosen)
         if (auto *men = dynamic_cast<TCacheListWorkers *>(TradeCachedList(ckWorkers, true)))
             if (auto *man = dynamic_cast<TCacheSalesMan *>(men->ItemById(quint32(own))))
                 d->UseMan(man);
