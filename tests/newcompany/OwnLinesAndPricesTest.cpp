@@ -3,9 +3,9 @@
 // - a code typed into a line's code cell replaces the code the cell shows (the line's own,
 //   the caret left beside it by a click); after keys that move the caret it is edited;
 // - a new credit customer, his card as it comes, is sold to at the owner's sale price less
-//   10 %: items given only a sale price set no floor under it, the invoice keeps the owner as
-//   its salesman, and its VAT and total are right to the cent with prices before VAT and
-//   with prices holding it, as is the till's;
+//   10 %: items given only a sale price set no floor under it, whether the invoice is on the
+//   owner he picked or on the general salesman of the card; its VAT and total are right to
+//   the cent with prices before VAT and with prices holding it, as is the till's;
 // - the customer's own salesman is proposed for the invoice, but never over one the owner
 //   picked on it;
 // - New Database asks whether the sale prices include VAT, refuses to go on unanswered, and
@@ -108,11 +108,14 @@ protected:
         return f;
     }
     QString Owner() const { return In("المالك", "Owner"); }
-    // The owner's credit sale to a new customer whose card is left as it comes: three of an
-    // item given only its sale price of 100.00, less 10 %. Saved, kept on the owner as its
-    // salesman; its net, VAT and amount due ("270.00|40.50|310.50"). The till's amount due
-    // for one of the item, TillDue.
-    void OwnersDiscountToANewCustomer(bool VatInPrice, const char *Figures, const char *TillDue)
+    // The owner's credit sale to a new customer whose card is left as it comes (the general
+    // salesman, the last list as the lowest): three of an item given only its sale price of
+    // 100.00, less 10 %. With PickMan the owner picks himself on the invoice first: the
+    // invoice keeps him and the customer takes his terms (down to list 2); else the card's
+    // general salesman is proposed and the customer keeps his own (down to list 5). Saved
+    // either way, on that salesman; its net, VAT and amount due ("270.00|40.50|310.50").
+    // The till's amount due for one of the item, TillDue.
+    void OwnersDiscountToANewCustomer(bool VatInPrice, bool PickMan, const char *Figures, const char *TillDue)
     {
         ASSERT_NO_FATAL_FAILURE(OwnCompanyTrading(VatInPrice));
         EXPECT_EQ(Setting(QStringLiteral("SalesVatInPrice")), QLatin1String(VatInPrice ? "1" : "0"));
@@ -132,10 +135,11 @@ protected:
                   QStringLiteral("5"))
             << "a new customer's lowest price list";
 
-        TSale_DocFormBase *f = CreditSaleTo(customer);
+        TSale_DocFormBase *f = CreditSaleTo(customer, PickMan);
         ASSERT_NE(f, nullptr);
         ExpectShown("the customer");
-        EXPECT_EQ(f->EdtMan->text(), Owner()) << "the customer's card replaced the invoice's salesman";
+        const QString general = In("مندوب المبيعات العام", "General salesman");
+        EXPECT_EQ(f->EdtMan->text(), PickMan ? Owner() : general) << "the invoice's salesman";
         TItemsGridManager *g = f->GridManager();
         Cell(f->GridItems, g->FieldIndexToGridCol(sgfCode), 1, QStringLiteral("101"));
         Cell(f->GridItems, g->FieldIndexToGridCol(sgfQty), 1, QStringLiteral("3"));
@@ -149,7 +153,8 @@ protected:
                                         "ROUND(CustomerDue, 2)) FROM docs_sales WHERE DocId=%1")
                              .arg(sale)),
                   QLatin1String(Figures));
-        EXPECT_EQ(Scalar(QStringLiteral("SELECT ManId FROM docs_sales WHERE DocId=%1").arg(sale)), OwnerId());
+        EXPECT_EQ(Scalar(QStringLiteral("SELECT ManId FROM docs_sales WHERE DocId=%1").arg(sale)),
+                  PickMan ? OwnerId() : QStringLiteral("2"));
         EXPECT_GT(SellAtTill({QLatin1String(Barcode)}, QLatin1String(TillDue)), 0);
         Shown.clear();
     }
@@ -261,18 +266,18 @@ TEST_P(OwnLinesTest, TheCustomersSalesmanIsProposedButNeverOverTheOwnersChoice)
     CloseChildren();
 }
 
-// Prices before VAT: 300.00 less 30.00 is 270.00, VAT 40.50, 310.50 owed; the till charges
-// 115.00 for one.
+// Prices before VAT, the owner on the invoice by his own choice: 300.00 less 30.00 is
+// 270.00, VAT 40.50, 310.50 owed; the till charges 115.00 for one.
 TEST_P(OwnLinesTest, TheOwnersDiscountToANewCustomerWithPricesBeforeVat)
 {
-    OwnersDiscountToANewCustomer(false, "270.00|40.50|310.50", "115.00");
+    OwnersDiscountToANewCustomer(false, true, "270.00|40.50|310.50", "115.00");
 }
 
-// Shelf prices with VAT: 300.00 less 30.00 is 270.00 with VAT, 234.78 and 35.22 of VAT; the
-// till charges 100.00 for one.
+// Shelf prices with VAT, the card's general salesman proposed: 300.00 less 30.00 is 270.00
+// with VAT, 234.78 and 35.22 of VAT; the till charges 100.00 for one.
 TEST_P(OwnLinesTest, TheOwnersDiscountToANewCustomerWithPricesHoldingVat)
 {
-    OwnersDiscountToANewCustomer(true, "234.78|35.22|270.00", "100.00");
+    OwnersDiscountToANewCustomer(true, false, "234.78|35.22|270.00", "100.00");
 }
 
 // OK unanswered is refused in words and makes no company; Yes makes "The sale price
