@@ -162,7 +162,6 @@ public:
     // The salesman was picked by the user on this document (not proposed by it): a
     // customer chosen afterwards keeps him. A new or loaded document starts without.
     void SetManChosen(bool Value) { FManChosen = Value; }
-    bool ManChosen() const { return FManChosen; }
     void SetRegionId(int Value) { FRegionId = Value; }
     // The invoice's VAT percent as it is (the first line of a one-category invoice gives it).
     void SetVatPercentValue(Money Value) { FVatPercent = Value; }
