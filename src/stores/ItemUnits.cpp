@@ -34,6 +34,22 @@ QString IdList(const std::vector<quint32> &Ids)
 
 // ---- TBaseStoreUnit ----------------------------------------------------------------
 
+Money TBaseStoreUnit::SalePriceOfList(int Index) const
+{
+    const Money p = Prices(Index);
+    return p == Money() ? Prices(0) : p;
+}
+
+Money TBaseStoreUnit::LowestPriceOfList(int Index) const
+{
+    if (Index <= 0)
+        return Prices(0);
+    for (int l = qMin(Index, 4); l >= 1; --l)
+        if (Prices(l) != Money())
+            return Prices(l);
+    return Money();
+}
+
 void TBaseStoreUnit::Clear()
 {
     FDbId = 0;
@@ -593,9 +609,9 @@ bool TStoreUnits::Validate(int &ErrorCode)
         if (u->UnitCost() == 0)
             u->SetUnitCost(u->PPrice().toDouble());
     }
-    for (int l = 1; l < 5; ++l)
-        if (S->Prices(l) == Money())
-            S->SetPrices(l, S->Prices(0));
+    // Prices 2 to 5 left blank stay blank: a sale on such a list charges the sale price
+    // (SalePriceOfList), and a blank lowest list sets no floor under it (LowestPriceOfList).
+    // Filled with the sale price, every discount down to them was refused.
     for (int l = 0; l < 5; ++l)
         for (int i = 0; i < Count(); ++i) {
             TStoreItemUnit *u = Items(i);

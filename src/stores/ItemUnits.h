@@ -62,6 +62,14 @@ public:
     double UnitCost() const { return GetUnitCost(); }
     double GoodCost() const { return GetGoodCost(); }
     Money Prices(int Index) const { return GetPrices(Index); }
+    // The price a sale charges on list Index (0 to 4): a list left blank sells at the sale
+    // price (list 1).
+    Money SalePriceOfList(int Index) const;
+    // The lowest price allowed to one who may go down to list Index (0 to 4): that list's
+    // price, else the nearest list above it with a price, list 2 the last one looked at;
+    // none (0) when the owner gave no list from 2 down to Index a price. A blank list is no
+    // floor: only list 1 itself holds a sale at the sale price.
+    Money LowestPriceOfList(int Index) const;
     TBaseLisStoreUnit *Owner() const { return FOwner; }
     void SetOwner(TBaseLisStoreUnit *V) { FOwner = V; }
 

@@ -1059,6 +1059,7 @@ bool TPurchSalesData::DoNew()
     FSourceDocId = 0;
     FSourceEntriesOf = -1;
     FSharesTaken = false;
+    FManChosen = false;
     for (TSalePurchDocList *l : {static_cast<TSalePurchDocList *>(FDocAdds.get()),
                                  static_cast<TSalePurchDocList *>(FDocCuts.get()),
                                  static_cast<TSalePurchDocList *>(FDocTaxes.get()),
@@ -1121,6 +1122,7 @@ void TPurchSalesData::DoLoadFromRecordSet(TAbstractRecordSet *Rs)
 {
     if (TSalePurchDoc *d = Doc())
         d->ClearDocMan();
+    FManChosen = false;
     FIdx = quint32(TradeCellInt(Rs, 0));
     const Money total = TradeCellMoney(Rs, 1);
     const Money discount = TradeCellMoney(Rs, 2);

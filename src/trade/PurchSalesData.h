@@ -159,6 +159,9 @@ public:
     void SetCashRecived(Money Value);
     // The document's salesman (or cashier): none clears it.
     void SetSalesMan(TCacheSalesMan *Man);
+    // The salesman was picked by the user on this document (not proposed by it): a
+    // customer chosen afterwards keeps him. A new or loaded document starts without.
+    void SetManChosen(bool Value) { FManChosen = Value; }
     void SetRegionId(int Value) { FRegionId = Value; }
     // The invoice's VAT percent as it is (the first line of a one-category invoice gives it).
     void SetVatPercentValue(Money Value) { FVatPercent = Value; }
@@ -335,6 +338,7 @@ protected:
     int FCurrencyId = 1;
     Money FValueX;
     bool FDependsOnMan = false;
+    bool FManChosen = false;
     std::unique_ptr<TBaseCustomer> FCustomer;
     quint32 FManId = 0;
     quint32 FDefOwnerId = 0;

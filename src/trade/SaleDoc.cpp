@@ -118,7 +118,7 @@ void TSaleDetItem::GetDefUnitPrice()
 {
     TSaleDoc *d = Doc();
     TPurchSalesData *h = d ? d->SalesData() : nullptr;
-    const Money list = FWorkUnit->Prices(priceIndex(h ? h->PListId() : 1));
+    const Money list = FWorkUnit->SalePriceOfList(priceIndex(h ? h->PListId() : 1));
     Money price = list;
     TBaseCustomer *c = h ? h->Customer() : nullptr;
     bool cashCustomer = false;
@@ -163,9 +163,10 @@ Money TSaleDetItem::MinimumPrice() const
     TPurchSalesData *h = d ? d->SalesData() : nullptr;
     TBaseCustomer *c = h ? h->Customer() : nullptr;
     // The customer's minimum list; a type that depends on the salesman has copied the
-    // salesman's terms onto the customer.
+    // salesman's terms onto the customer. A list the item was given no price on sets no
+    // floor of the sale price.
     const int list = c ? c->PriceListMin() : 1;
-    return FWorkUnit ? FWorkUnit->Prices(priceIndex(list)) : Money();
+    return FWorkUnit ? FWorkUnit->LowestPriceOfList(priceIndex(list)) : Money();
 }
 
 bool TSaleDetItem::CheckAgainstMinimum(Money Price)
@@ -343,9 +344,12 @@ void TDocSalesData::RefreshParties()
 void TDocSalesData::SetCustMan()
 {
     TSaleDoc *d = Doc();
-    if (d && d->LinkCustToMan() && FCustomer && FCustomer->SalesmanId() > 0)
+    // The customer's salesman is proposed for the invoice, but never in place of one the
+    // user picked on it.
+    const int own = FCustomer ? FCustomer->SalesmanId() : 0;
+    if (d && d->LinkCustToMan() && own > 0 && !FManChosen)
         if (auto *men = dynamic_cast<TCacheListWorkers *>(TradeCachedList(ckWorkers, true)))
-            if (auto *man = dynamic_cast<TCacheSalesMan *>(men->ItemById(quint32(FCustomer->SalesmanId()))))
+            if (auto *man = dynamic_cast<TCacheSalesMan *>(men->ItemById(quint32(own))))
                 d->UseMan(man);
     ApplyManTerms();
     ProposePayDate();

@@ -374,8 +374,12 @@ TCacheSalesMan *TSalePurchModule::UseMan(quint32 Number)
 void TSalePurchModule::DoSelectWorkMan()
 {
     if (TCacheSalesMan *m = SelectWorkMan())
-        if (TSalePurchDoc *d = Doc())
+        if (TSalePurchDoc *d = Doc()) {
             d->UseMan(m);
+            TPurchSalesData *h = d->SalesData();
+            if (h && h->ManId() == m->GetId())
+                h->SetManChosen(true);
+        }
 }
 
 void TSalePurchModule::SearchForOwner()

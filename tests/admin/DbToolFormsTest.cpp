@@ -10,6 +10,7 @@
 #include <QPlainTextEdit>
 #include <QPointer>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QTableWidget>
 #include <QTemporaryDir>
 #include <QTest>
@@ -363,6 +364,7 @@ TEST_F(DbToolWindows, NewDatabaseNameKeepsLatinLettersAndDigitsOnly)
     }
 
     // A name made only of the prefix is refused without a database being made.
+    f->RadVatNotInPrice->setChecked(true);
     Answer = msbYes;
     f->EdtDbName->setText(AppConsts::DbId);
     EXPECT_FALSE(f->DoAction());
@@ -380,6 +382,7 @@ TEST_F(DbToolWindows, NewDatabaseIsMadeUnderThePrefixOnce)
     const QString full = AppConsts::DbId + stem;
     QPointer<TAdmin_FrmDbCreate> f = Open<TAdmin_FrmDbCreate>();
     Answer = msbYes;
+    f->RadVatNotInPrice->setChecked(true);
     // Typed with the prefix in front: the prefix is not doubled.
     f->EdtDbName->setText(AppConsts::DbId + stem);
     f->BtnOk->click();

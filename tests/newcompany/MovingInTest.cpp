@@ -10,6 +10,7 @@
 #include <QTableWidget>
 #include <QTemporaryDir>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QRegularExpression>
 #include <QTest>
 #include <gtest/gtest.h>
@@ -78,6 +79,8 @@ TEST_F(MovingInTest, ACompanyMadeInTheNewDatabaseWindowIsEnteredByItsOwner)
     guitest::typeText(f->EdtAdminPass, QStringLiteral("Nakheel-2026"));
     f->EdtAdminPass2->setFocus();
     guitest::typeText(f->EdtAdminPass2, QStringLiteral("Nakheel-2026"));
+    f->RadVatNotInPrice->setFocus();
+    QTest::keyClick(f->RadVatNotInPrice, Qt::Key_Space);
     QTest::mouseClick(f->BtnOk, Qt::LeftButton);
     Settle();
     ASSERT_FALSE(Shown.isEmpty());

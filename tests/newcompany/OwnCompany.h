@@ -5,6 +5,7 @@
 // (LogOffTest): the fixtures the own-company cases share.
 
 #include <QLabel>
+#include <QRadioButton>
 #include <QTableWidget>
 #include <typeinfo>
 
@@ -46,9 +47,10 @@ protected:
     }
 
     // Tools > Databases > New Database from the company the program runs on: a company of
-    // the demo user's log-in as its administrator. The program is stopped, the test's
-    // connection and the workstation's last company are the new one's.
-    void MakeOwnCompany()
+    // the demo user's log-in as its administrator, its sale prices typed before VAT unless
+    // VatInPrice. The program is stopped, the test's connection and the workstation's last
+    // company are the new one's.
+    void MakeOwnCompany(bool VatInPrice = false)
     {
         const QString stem = testdb::uniqueName(QStringLiteral("own")).toLower().remove(QLatin1Char('_'));
         QPointer<TAdmin_FrmDbCreate> f = MakeForm<TAdmin_FrmDbCreate>();
@@ -60,6 +62,9 @@ protected:
             e->setFocus();
             guitest::typeText(e, newco::DemoPassword);
         }
+        QRadioButton *vat = VatInPrice ? f->RadVatInPrice : f->RadVatNotInPrice;
+        QTest::mouseClick(vat, Qt::LeftButton, {}, QPoint(vat->isRightToLeft() ? vat->width() - 4 : 4, vat->height() / 2));
+        ASSERT_TRUE(vat->isChecked());
         QTest::mouseClick(f->BtnOk, Qt::LeftButton);
         Settle();
         // The window closes itself once the company is made.

@@ -239,8 +239,8 @@ TEST_P(TillSplitAndCodesTest, ATakenCodeIsRefusedInWords)
     ExpectShown("a new customer");
 }
 
-// The prices a new item's save fills in (Prices 2 to 5 left blank take the sale price) are
-// drawn at once, as stored.
+// A new item's prices are drawn at once as its save stored them (Prices 2 to 5 left blank
+// stay blank).
 TEST_P(TillSplitAndCodesTest, ANewItemShowsThePricesItsSaveStored)
 {
     using namespace tillsplit;
@@ -281,7 +281,7 @@ TEST_P(TillSplitAndCodesTest, ANewItemShowsThePricesItsSaveStored)
     const QString stored = Scalar(QStringLiteral("SELECT CONCAT_WS('|', ROUND(u.Price3, 2), ROUND(u.Price4, 2), ROUND(u.Price5, 2)) "
                                                  "FROM stor_it_units u JOIN stor_items i ON i.ItemId=u.ItemId "
                                                  "WHERE i.ItemCode='F-78'"));
-    ASSERT_EQ(stored, QStringLiteral("57.50|57.50|57.50"));
+    ASSERT_EQ(stored, QStringLiteral("0.00|0.00|0.00"));
     EXPECT_GT(paints, 0) << "the grid was not drawn again after the save";
     QStringList shown;
     for (int col : {8, 9, 10})

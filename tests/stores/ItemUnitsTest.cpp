@@ -82,8 +82,10 @@ TEST_F(ItemUnits, MissingPricesAreCompletedPerBaseUnit)
     for (int i = 0; i < 3; ++i) {
         TStoreItemUnit *u = units->Items(i);
         EXPECT_EQ(u->PPrice(), Money::fromDouble(pprice[i])) << i;
-        for (int l = 0; l < 5; ++l)
-            EXPECT_EQ(u->Prices(l), Money::fromDouble(price[i])) << i << " level " << l;
+        EXPECT_EQ(u->Prices(0), Money::fromDouble(price[i])) << i;
+        // Prices 2 to 5 were left blank: they stay blank on every unit.
+        for (int l = 1; l < 5; ++l)
+            EXPECT_EQ(u->Prices(l), Money()) << i << " level " << l;
         if (i != 1) {
             EXPECT_EQ(u->UnitCost(), pprice[i]) << i;
         }
@@ -91,7 +93,7 @@ TEST_F(ItemUnits, MissingPricesAreCompletedPerBaseUnit)
     EXPECT_EQ(units->Items(1)->UnitCost(), 0.0);
     EXPECT_EQ(Scalar(QStringLiteral("SELECT GROUP_CONCAT(CONCAT(ROUND(PPrice), '/', ROUND(Price1), '/', ROUND(Price5)) ORDER BY "
                                     "UnitNo) FROM stor_it_units")),
-              QStringLiteral("10/2/2,120/24/24,240/48/48"));
+              QStringLiteral("10/2/0,120/24/0,240/48/0"));
     EXPECT_EQ(Scalar(QStringLiteral("SELECT ProfitPercent FROM stor_items")), QStringLiteral("[12.5,10,0,0,0]"));
 
     // Entered prices stay as they are on the next validation.

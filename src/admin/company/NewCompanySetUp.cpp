@@ -73,8 +73,9 @@ bool saveMissingSettings(const std::vector<std::pair<QString, QString>> &Values)
     return true;
 }
 
-// A trading company's options: VAT, each item at its own rate, prices before VAT; the
-// point of sale; the ledger linked with the other areas over this calendar year, the
+// A trading company's options: VAT, each item at its own rate, sale prices before VAT
+// unless the New Database window was told they include it (its answer is kept); the point
+// of sale; the ledger linked with the other areas over this calendar year, the
 // stock's value reaching the final accounts at its cost; amounts to the halala.
 bool options()
 {

@@ -16,6 +16,7 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QResizeEvent>
 #include <QSaveFile>
 #include <QSignalBlocker>
@@ -36,6 +37,7 @@
 #include "appcore/masterdata/MasterTexts.h"
 #include "controls/MsgBox.h"
 #include "foundation/dates/DateUtils.h"
+#include "foundation/db/TransactionGuard.h"
 #include "foundation/files/FileUtils.h"
 
 namespace {
@@ -544,10 +546,21 @@ void TAdmin_FrmDbCreate::FormCreate()
     EdtAdminName->setMaxLength(50);
     EdtAdminPass->setEchoMode(QLineEdit::Password);
     EdtAdminPass2->setEchoMode(QLineEdit::Password);
-    if (auto *v = qobject_cast<QVBoxLayout *>(ClientArea()->layout()))
+    GrpSalePrices = new QGroupBox(ClientArea());
+    GrpSalePrices->setObjectName(QStringLiteral("GrpSalePrices"));
+    auto *prices = new QVBoxLayout(GrpSalePrices);
+    RadVatInPrice = new QRadioButton(GrpSalePrices);
+    RadVatInPrice->setObjectName(QStringLiteral("RadVatInPrice"));
+    RadVatNotInPrice = new QRadioButton(GrpSalePrices);
+    RadVatNotInPrice->setObjectName(QStringLiteral("RadVatNotInPrice"));
+    prices->addWidget(RadVatInPrice);
+    prices->addWidget(RadVatNotInPrice);
+    if (auto *v = qobject_cast<QVBoxLayout *>(ClientArea()->layout())) {
         v->insertWidget(v->indexOf(GrpDbName) + 1, GrpAdmin);
+        v->insertWidget(v->indexOf(GrpAdmin) + 1, GrpSalePrices);
+    }
     AddLangControl(EdtAdminName, loLatin);
-    resize(width(), height() + 150);
+    resize(width(), height() + 230);
     ApplyTexts();
     EdtDbName->setText(QStringLiteral("%1").arg(QDate::currentDate().year(), 4, 10, QLatin1Char('0')));
     AddLangControl(EdtDbName, loLatin);
@@ -564,6 +577,12 @@ void TAdmin_FrmDbCreate::ApplyTexts()
     SetCaption(LblAdminName, Tr("User name", "اسم المستخدم"));
     SetCaption(LblAdminPass, Tr("Password (empty: one is made)", "كلمة المرور (فارغة: تُنشأ تلقائياً)"));
     SetCaption(LblAdminPass2, Tr("Password again", "تأكيد كلمة المرور"));
+    GrpSalePrices->setTitle(Tr("Do the sale prices you will type include VAT?", "هل أسعار البيع التي ستكتبها شاملة الضريبة؟"));
+    SetCaption(RadVatInPrice, Tr("Yes: the sale price includes the tax (shelf prices shown to consumers in the Kingdom "
+                                 "include VAT)",
+                                 "نعم: سعر البيع شامل الضريبة (أسعار الرفوف المعروضة للمستهلك في المملكة شاملة "
+                                 "ضريبة القيمة المضافة)"));
+    SetCaption(RadVatNotInPrice, Tr("No: VAT is added to the sale price", "لا: تضاف الضريبة إلى سعر البيع"));
 }
 
 QString TAdmin_FrmDbCreate::CleanDbName(const QString &Text)
@@ -607,6 +626,14 @@ bool TAdmin_FrmDbCreate::DoAction()
         EdtAdminPass2->setFocus();
         return false;
     }
+    if (!RadVatInPrice->isChecked() && !RadVatNotInPrice->isChecked()) {
+        MsgError(masterdata::GText(QStringLiteral("NewDbAskVatInPrice"),
+                                   Tr("Say whether the sale prices you will type include VAT: choose Yes or No "
+                                      "under the question.",
+                                      "حدد هل أسعار البيع التي ستكتبها شاملة الضريبة: اختر نعم أو لا تحت السؤال.")));
+        RadVatInPrice->setFocus();
+        return false;
+    }
     if (MsgBox(ToolText(FLang, kAskNewDb), {msbYes, msbNo}, msiQuestion) != msbYes)
         return false;
     // The name as leaving the field leaves it, also when OK is pressed from the keyboard.
@@ -629,14 +656,37 @@ bool TAdmin_FrmDbCreate::DoAction()
     const bool made = EdtAdminPass->text().isEmpty();
     const QString password = made ? NewReadablePassword() : EdtAdminPass->text();
     QString why;
-    if (!SetCompanyAdministrator(AppBaseEngine ? AppBaseEngine->DbEngine() : nullptr, db.toLower(), admin, password,
-                                 admin, why)) {
+    TAbstractDbEngine *engine = AppBaseEngine ? AppBaseEngine->DbEngine() : nullptr;
+    // The owner and the answer on VAT are stored together or not at all; what failed is said
+    // once the transaction is closed.
+    bool adminStored = false, stored = false;
+    {
+        TTransactionGuard trans(engine);
+        adminStored = SetCompanyAdministrator(engine, db.toLower(), admin, password, admin, why);
+        stored = adminStored
+                 && SetCompanySetting(engine, db.toLower(), QStringLiteral("SalesVatInPrice"),
+                                      RadVatInPrice->isChecked() ? QStringLiteral("1") : QStringLiteral("0"), why)
+                 && trans.Commit();
+    }
+    if (!adminStored) {
         MsgError(TAppBaseHelper::WithDetail(
             masterdata::GText(QStringLiteral("NewDbAdminFailed"),
                               Tr("The company was made, but its administrator could not be stored: make the "
                                  "company again with another user name.",
                                  "أُنشئت الشركة، ولكن تعذر حفظ مدير النظام فيها: أنشئ الشركة مرة أخرى باسم "
                                  "مستخدم آخر.")),
+            why));
+        return false;
+    }
+    if (!stored) {
+        if (why.isEmpty() && engine)
+            why = engine->LastErrorMsg();
+        MsgError(TAppBaseHelper::WithDetail(
+            masterdata::GText(QStringLiteral("NewDbSetUpFailed"),
+                              Tr("The company was made, but its administrator and its answer on VAT in the sale "
+                                 "prices could not be stored: make the company again.",
+                                 "أُنشئت الشركة، ولكن تعذر حفظ مدير النظام فيها وإجابتك عن شمول أسعار البيع "
+                                 "للضريبة: أنشئ الشركة مرة أخرى.")),
             why));
         return false;
     }

@@ -15,6 +15,7 @@ class QLabel;
 class QLineEdit;
 class QPlainTextEdit;
 class QPushButton;
+class QRadioButton;
 class QTableWidget;
 class QWidget;
 class TAppPatchData;
@@ -163,6 +164,12 @@ public:
     QLineEdit *EdtAdminPass = nullptr;
     QLabel *LblAdminPass2 = nullptr;
     QLineEdit *EdtAdminPass2 = nullptr;
+    // Whether the sale prices the company will type include VAT: asked, never assumed
+    // (neither is chosen until the owner answers); the answer is the company's option "The
+    // sale price includes the tax".
+    QGroupBox *GrpSalePrices = nullptr;
+    QRadioButton *RadVatInPrice = nullptr;
+    QRadioButton *RadVatNotInPrice = nullptr;
 
 protected:
     void FormCreate() override;

@@ -1,6 +1,8 @@
 #include "admin/imports/ImportForms.h"
 
 #include <QHash>
+#include <QLabel>
+#include <QVBoxLayout>
 
 #include "appcore/AppBaseHelper.h"
 #include "appcore/forms/FormClasses.h"
@@ -44,6 +46,55 @@ std::unique_ptr<TDataImporterCSV> TAdmin_FormImporterByName::GetImporterClass()
 void TStore_FormImportItems::GetCaption(QString &Caption)
 {
     Caption = Lang() == loArabic ? QStringLiteral("استيراد بيانات الأصناف") : QStringLiteral("Import items");
+}
+
+void TStore_FormImportItems::FormCreate()
+{
+    TAdmin_FormImporterByName::FormCreate();
+    LblPricesVat = new QLabel(ClientArea());
+    LblPricesVat->setObjectName(QStringLiteral("LblPricesVat"));
+    LblPricesVat->setWordWrap(true);
+    // Under the file's settings, where it is read before anything is imported.
+    if (auto *v = qobject_cast<QVBoxLayout *>(ClientArea()->layout()))
+        v->insertWidget(1, LblPricesVat);
+    ShowPricesVat();
+}
+
+void TStore_FormImportItems::LangChanged()
+{
+    TAdmin_FormImporterByName::LangChanged();
+    ShowPricesVat();
+}
+
+void TStore_FormImportItems::showEvent(QShowEvent *e)
+{
+    // The option may have changed in the options window since the window was made.
+    ShowPricesVat();
+    TAdmin_FormImporterByName::showEvent(e);
+}
+
+void TStore_FormImportItems::ShowPricesVat()
+{
+    if (!LblPricesVat)
+        return;
+    const bool withVat = AppBaseHelper && AppBaseHelper->IsSet(QStringLiteral("SalesVatInPrice"));
+    LblPricesVat->setText(
+        withVat ? masterdata::GText(QStringLiteral("ImportPricesWithVat"),
+                                    QStringLiteral("The file's sale prices are read as prices with VAT (shelf prices), "
+                                                   "as \"The sale price includes the tax\" is ticked under Settings > "
+                                                   "Options > VAT settings."),
+                                    QStringLiteral("تُقرأ أسعار البيع في الملف أسعاراً شاملة الضريبة (أسعار الرفوف)، "
+                                                   "لأن \"سعر البيع شامل الضريبة\" مفعّل في الإعدادات > خيارات "
+                                                   "البرنامج > اعدادات ضريبة القيمة المضافة."))
+                : masterdata::GText(QStringLiteral("ImportPricesWithoutVat"),
+                                    QStringLiteral("The file's sale prices are read as prices before VAT: VAT is added "
+                                                   "to them at sale. If they are shelf prices with VAT, tick \"The sale "
+                                                   "price includes the tax\" under Settings > Options > VAT settings "
+                                                   "before importing."),
+                                    QStringLiteral("تُقرأ أسعار البيع في الملف أسعاراً غير شاملة الضريبة: تضاف إليها "
+                                                   "الضريبة عند البيع. إن كانت أسعار رفوف شاملة الضريبة ففعّل \"سعر "
+                                                   "البيع شامل الضريبة\" في الإعدادات > خيارات البرنامج > اعدادات "
+                                                   "ضريبة القيمة المضافة قبل الاستيراد.")));
 }
 
 void TSale_FormImportCustomers::GetCaption(QString &Caption)

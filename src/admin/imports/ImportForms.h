@@ -11,6 +11,8 @@
 
 #include "appcore/import/FormBaseImporter.h"
 
+class QLabel;
+
 // Importer classes by name (case-insensitive); registering a name again replaces it.
 using TImporterFactory = std::function<std::unique_ptr<TDataImporterCSV>()>;
 void RegisterDataImporterClass(const QString &ClassName, TImporterFactory Make);
@@ -35,6 +37,8 @@ protected:
     std::unique_ptr<TDataImporterCSV> GetImporterClass() override;
 };
 
+// Says above the file which way the file's sale prices are read: with VAT or before it, as
+// the company's option "The sale price includes the tax" has them.
 class TStore_FormImportItems : public TAdmin_FormImporterByName
 {
     Q_OBJECT
@@ -42,8 +46,16 @@ public:
     using TAdmin_FormImporterByName::TAdmin_FormImporterByName;
     QString ImporterClassName() const override { return QStringLiteral("TItemsDataImporterCSV"); }
 
+    QLabel *LblPricesVat = nullptr;
+
 protected:
     void GetCaption(QString &Caption) override;
+    void FormCreate() override;
+    void LangChanged() override;
+    void showEvent(QShowEvent *e) override;
+
+private:
+    void ShowPricesVat();
 };
 
 class TSale_FormImportCustomers : public TAdmin_FormImporterByName

@@ -577,6 +577,24 @@ bool SetCompanyAdministrator(TAbstractDbEngine *Engine, const QString &Db, const
     return true;
 }
 
+bool SetCompanySetting(TAbstractDbEngine *Engine, const QString &Db, const QString &Name, const QString &Value,
+                       QString &Error)
+{
+    if (!Engine || !IsSafeIdentifier(Db) || Name.isEmpty()) {
+        Error = QStringLiteral("no database or setting name");
+        return false;
+    }
+    // The name is unique in the table: a row the script wrote takes the value.
+    const QString sql = QStringLiteral("INSERT INTO `%1`.admn_settings (SettingName, SettingValue) VALUES ('%2', '%3') "
+                                       "ON DUPLICATE KEY UPDATE SettingValue=VALUES(SettingValue)")
+                            .arg(Db, Esc(Name), Esc(Value));
+    if (Engine->ExecuteSimpleQuery(sql) < 0) {
+        Error = Engine->LastErrorMsg();
+        return false;
+    }
+    return true;
+}
+
 QString NewReadablePassword()
 {
     const QString chars = QStringLiteral("abcdefghjkmnpqrstuvwxyz23456789");

@@ -110,6 +110,10 @@ bool DeleteUser(int UserId);
 // taken or a statement failed; nothing is written then.
 bool SetCompanyAdministrator(TAbstractDbEngine *Engine, const QString &Db, const QString &Name, const QString &Password,
                              const QString &RealName, QString &Error);
+// A setting of the company just made (Db, through Engine, as above): Name takes Value,
+// whether the company's script wrote it or not. False with Error when the statement failed.
+bool SetCompanySetting(TAbstractDbEngine *Engine, const QString &Db, const QString &Name, const QString &Value,
+                       QString &Error);
 // A readable random password of eight characters without look-alikes (shown once).
 QString NewReadablePassword();
 

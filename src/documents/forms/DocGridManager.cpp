@@ -280,7 +280,10 @@ void TDocGridEditors::SetGridEvents(TCustomVStringGrid *AGrid)
     FOldGridKeyUp = FGrid->OnKeyUp;
     FOldValidateEditor = FGrid->OnValidateEditor;
     FGrid->OnGetDataFromEditor = [this](QObject *, int ACol, int ARow) { GetDataFromEditor(ACol, ARow); };
-    FGrid->OnPutDataToEditor = [this](QObject *, int ACol, int ARow) { PutDataToEditor(ACol, ARow); };
+    FGrid->OnPutDataToEditor = [this](QObject *, int ACol, int ARow) {
+        FCaretMoved = false;
+        PutDataToEditor(ACol, ARow);
+    };
     FGrid->OnValidateEditor = [this](QObject *, QWidget *Editor, int ACol, int ARow, bool &Done) {
         ValidateEditor(Editor, ACol, ARow, Done);
     };
@@ -296,7 +299,9 @@ void TDocGridEditors::SetGridEvents(TCustomVStringGrid *AGrid)
         auto *e = dynamic_cast<TBiNamesComboEditor *>(GetItemByEditor(qobject_cast<QWidget *>(Sender)));
         return e ? e->ComboList() : nullptr;
     };
-    FGrid->OnEditorKeyDown = [comboList](QObject *Sender, quint16 &, Qt::KeyboardModifiers) {
+    FGrid->OnEditorKeyDown = [this, comboList](QObject *Sender, quint16 &Key, Qt::KeyboardModifiers) {
+        if (Key == VK::Left || Key == VK::Right || Key == VK::Home || Key == VK::End)
+            FCaretMoved = true;
         if (TBiRecordComboSearchList *l = comboList(Sender))
             l->ComboKeyDown();
     };
@@ -306,7 +311,8 @@ void TDocGridEditors::SetGridEvents(TCustomVStringGrid *AGrid)
     };
     // Characters without a key of their own (Arabic letters, the first character typed on
     // the grid) have no key up: the text is looked at once the combo has taken them.
-    FGrid->OnEditorKeyPress = [comboList](QObject *Sender, QChar &) {
+    FGrid->OnEditorKeyPress = [this, comboList](QObject *Sender, QChar &Key) {
+        FirstKeyReplacesCode(Sender, Key);
         TBiRecordComboSearchList *l = comboList(Sender);
         if (!l || !l->Control())
             return;
@@ -316,6 +322,19 @@ void TDocGridEditors::SetGridEvents(TCustomVStringGrid *AGrid)
                 l->ComboKeyUp(0);
         });
     };
+}
+
+void TDocGridEditors::FirstKeyReplacesCode(QObject *Editor, QChar Key)
+{
+    auto *e = qobject_cast<QLineEdit *>(Editor);
+    if (!e || Key.unicode() < 0x20 || Key.unicode() == 0x7f || FCaretMoved || !FGrid)
+        return;
+    const TBaseDocColEditor *col = GetItemByEditor(e);
+    if (!col || col->DbIndex() != GetCodeFieldIndex())
+        return;
+    if (TVInplaceEdit *in = FGrid->InplaceEdit(); !in || in->Typed())
+        return;
+    e->selectAll();
 }
 
 void TDocGridEditors::GetDataFromEditor(int ACol, int ARow)

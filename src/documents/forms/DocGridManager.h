@@ -148,8 +148,15 @@ public:
     bool FInternalPosChange = false;
 
 protected:
+    // A character typed into the code cell: the code the cell shows (the line's own, or what
+    // the cell held when it opened) is replaced by it, wherever a click left the caret,
+    // until the user has typed in the cell or moved its caret with the keys.
+    void FirstKeyReplacesCode(QObject *Editor, QChar Key);
+
     QPointer<TCustomVStringGrid> FGrid;
     TDocGridManager *FGridManager = nullptr;
+    // The caret of the open cell was moved with the keys: what is typed goes where it is.
+    bool FCaretMoved = false;
     TMoveNotifyEvent FOldRowChange;
     TCustomVGrid::TKeyEvent FOldGridKeyUp;
     TOnValidateEditor FOldValidateEditor;

@@ -1343,8 +1343,8 @@ void TStore_FrmItemsNew::AfterItemSaved(bool WasNew)
         EdtCode->setText(Item->Code());
         FShowing = false;
     }
-    // The save fills in what was left blank (prices 2 to 5 take the sale price, a unit's
-    // purchase price follows its factor): the units are drawn again as stored.
+    // The save fills in what was left blank (a unit's purchase price and prices follow its
+    // factor): the units are drawn again as stored.
     GridUnits->InvalidateGrid();
     if (AppBaseHelper)
         AppBaseHelper->Msg_Saved();

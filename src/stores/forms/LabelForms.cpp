@@ -915,8 +915,8 @@ QString TStore_FrmBarcodePrint::GetFieldText(int Row)
     unit->LoadByUnitId(l->UnitId());
     const double vat = l->GetVat();
     auto price = [&](int n) {
-        Money p = unit->Prices(n);
-        if (n == 0 && p == Money())
+        Money p = unit->SalePriceOfList(n);
+        if (p == Money())
             p = ToMoney4(l->UnitPrice());
         return p;
     };

@@ -543,7 +543,7 @@ void TFrmHint::DisplayDetItem(TSalePurchDetItem *Line)
     TStoreDetItemUnit *unit = Line->WorkUnit();
     // The salesman's lists, from his first to his lowest; lists outside 1 to 5 have no price.
     for (int i = qMax(from, 1); unit && i <= qMin(to, 5); ++i) {
-        const double p = unit->Prices(i - 1).toDouble();
+        const double p = unit->SalePriceOfList(i - 1).toDouble();
         const double s = vatInPrice ? p : p + p * vat / 100.0;
         LblSPriceValue[i - 1]->setText(hintFmtPrice(s));
         LblSPriceValueX[i - 1]->setText(hintFmtPrice(s * (1.0 - disc / 100.0)));
