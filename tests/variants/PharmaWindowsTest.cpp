@@ -221,6 +221,49 @@ protected:
         l->SetExpireDate(Expire);
         return d->Save() ? d->DocId() : 0;
     }
+    // An item that is no medicine (yet), made as the items window makes it.
+    quint32 PlainItem(const QString &Code)
+    {
+        auto item = TStoreItem::Make<TStoreItem>();
+        item->New();
+        item->SetCode(Code);
+        item->SetNameA(QStringLiteral("دواء ") + Code);
+        item->SetNameL(QStringLiteral("Medicine ") + Code);
+        item->Units()->Items(0)->SetPPrice(Money::fromDouble(8));
+        item->Units()->Items(0)->SetPrices(0, Money::fromDouble(10));
+        EXPECT_TRUE(item->Save()) << item->ErrCode;
+        return item->ItemId();
+    }
+    // The item made a medicine, as the medicine items window's nature does it: its stock so
+    // far has no batch.
+    static void MakeMedicine(quint32 ItemId)
+    {
+        auto item = TStoreItem::Make<TStoreItem>();
+        ASSERT_TRUE(item->Load(ItemId));
+        item->SetItemNature(inMedicine);
+        ASSERT_TRUE(item->Save()) << item->ErrCode;
+    }
+    // The item's opening stock typed in the Items Opening Balances window (its code and
+    // quantity), dated Date, and saved.
+    void OpeningStock(const QString &Code, const QString &Qty, int Date)
+    {
+        auto *f = Open<TStore_FrmDocStart_Pharma>();
+        auto *doc = dynamic_cast<TStoreDoc *>(f->Doc());
+        ASSERT_NE(doc, nullptr);
+        doc->Data()->SetDocDate(Date);
+        const auto col = [f](int Id) { return f->GridManager()->FieldIndexToGridCol(Id); };
+        const guitest::GridDriver d{f->GridItems};
+        d.GoTo(col(sgfCode), 1);
+        d.Type(Code);
+        d.Key(Qt::Key_Return);
+        d.GoTo(col(sgfQty), 1);
+        d.Type(Qty);
+        d.Key(Qt::Key_Return);
+        Shown.clear();
+        f->DoCtrlKey('S');
+        ASSERT_GT(doc->DocId(), 0) << Shown.join(QLatin1Char('|')).toStdString();
+        f->close();
+    }
     // Whether the connection of that id waits for a lock another transaction holds, by the
     // server's own account of its transactions, made when asked (its table of transactions
     // is a copy that reads close together never renew).
@@ -1025,25 +1068,9 @@ TEST_F(PharmaCloseTest, ACountWhoseBatchesCancelOutIsNamedUntilBothAreSettled)
 TEST_F(PharmaCloseTest, StockCarriedWithoutBatchesSellsByThePacksBatch)
 {
     const int today = TodayDayNumber();
-    quint32 id = 0;
-    {
-        auto item = TStoreItem::Make<TStoreItem>();
-        item->New();
-        item->SetCode(QStringLiteral("M9"));
-        item->SetNameA(QStringLiteral("دواء M9"));
-        item->SetNameL(QStringLiteral("Medicine M9"));
-        item->Units()->Items(0)->SetPPrice(Money::fromDouble(8));
-        item->Units()->Items(0)->SetPrices(0, Money::fromDouble(10));
-        ASSERT_TRUE(item->Save()) << item->ErrCode;
-        id = item->ItemId();
-    }
+    const quint32 id = PlainItem(QStringLiteral("M9"));
     ASSERT_GT(Buy(id, QString(), 0, 10, today - 2), 0) << Shown.join(QLatin1Char('|')).toStdString();
-    {
-        auto item = TStoreItem::Make<TStoreItem>();
-        ASSERT_TRUE(item->Load(id));
-        item->SetItemNature(inMedicine);
-        ASSERT_TRUE(item->Save()) << item->ErrCode;
-    }
+    ASSERT_NO_FATAL_FAILURE(MakeMedicine(id));
     CloseYearAndMoveIn(today - 1);
     if (HasFatalFailure())
         return;
@@ -1582,6 +1609,198 @@ TEST_F(PharmaWindowsTest, ARefusedExpiryLeavesTheLineWithoutOneAndTheSaveSaysSo)
         EXPECT_EQ(Scalar(QStringLiteral("SELECT Expire FROM doc_det WHERE DocId=%1").arg(doc->DocId())).toInt(),
                   int(EncodeDate(2027, 3, 31)));
         f->close();
+    }
+}
+
+// A pharmacy moves in: part of a medicine's stock came in without a batch (its opening stock,
+// typed before it was made a medicine), part by batch. A count by batch takes the stock
+// without a batch as a line of its own, starting at what that stock holds, each batch's line
+// at what the batch holds; a line is removed as any line. Counted one short without a batch
+// and one over on B1, the item's difference is nothing, yet the result shows each batch's,
+// the adjustments settle each (the one without a batch too), the store holds what was
+// counted and the year then closes. In Arabic, as the pharmacy works.
+TEST_F(PharmaCloseTest, StockWithoutABatchIsCountedSettledAndClosed)
+{
+    const int today = TodayDayNumber();
+    const quint32 med = PlainItem(QStringLiteral("M20"));
+    ASSERT_NO_FATAL_FAILURE(OpeningStock(QStringLiteral("M20"), QStringLiteral("10"), today - 3));
+    ASSERT_NO_FATAL_FAILURE(MakeMedicine(med));
+    ASSERT_GT(Buy(med, QStringLiteral("B1"), today + 300, 5, today - 2), 0) << Shown.join(QLatin1Char('|')).toStdString();
+    ASSERT_GT(Buy(med, QStringLiteral("B2"), today + 400, 5, today - 2), 0) << Shown.join(QLatin1Char('|')).toStdString();
+    UseLanguage(loArabic);
+    Helper->SetSelectedStore(1);
+    auto *f = Open<TStore_FrmDocFormInventoryNew>();
+    f->DoCtrlKey('S');
+    const qint64 count = f->Doc()->DocId();
+    ASSERT_GT(count, 0) << Shown.join(QLatin1Char('|')).toStdString();
+    TStore_FrmDocSubInventory *s = f->SubForm();
+    ASSERT_NE(s, nullptr);
+    auto *sheet = dynamic_cast<TStoreDoc *>(s->Doc());
+    ASSERT_NE(sheet, nullptr);
+    const auto col = [s](int Id) { return s->GridManager()->FieldIndexToGridCol(Id); };
+    const guitest::GridDriver d{s->GridItems};
+    // Each line starts at what its batch holds: the stock without a batch 10, B1 and B2 5.
+    const struct
+    {
+        const char *Batch, *Book, *Counted;
+    } lines[] = {{"", "10", "9"}, {"B1", "5", "6"}, {"B2", "5", "5"}};
+    for (int i = 0; i < 3; ++i) {
+        SCOPED_TRACE(lines[i].Batch);
+        const int row = i + 1;
+        d.GoTo(col(sgfCode), row);
+        d.Type(QStringLiteral("M20"));
+        d.Key(Qt::Key_Return);
+        ASSERT_EQ(sheet->Items()->Count(), row) << Shown.join(QLatin1Char('|')).toStdString();
+        if (*lines[i].Batch) {
+            d.GoTo(col(sgfBatchNo), row);
+            d.Type(QLatin1String(lines[i].Batch));
+            d.Key(Qt::Key_Return);
+        }
+        EXPECT_EQ(s->GridItems->CellText(col(sgfQty), row), QLatin1String(lines[i].Book));
+        d.GoTo(col(sgfQty), row);
+        d.Type(QLatin1String(lines[i].Counted));
+        d.Key(Qt::Key_Return);
+    }
+    // A line typed by mistake goes with Ctrl+Delete, whatever its batch.
+    d.GoTo(col(sgfCode), 4);
+    d.Type(QStringLiteral("M20"));
+    d.Key(Qt::Key_Return);
+    ASSERT_EQ(sheet->Items()->Count(), 4);
+    d.GoTo(col(sgfCode), 4);
+    d.Key(Qt::Key_Delete, Qt::ControlModifier);
+    ASSERT_EQ(sheet->Items()->Count(), 3) << Shown.join(QLatin1Char('|')).toStdString();
+    Shown.clear();
+    s->DoCtrlKey('S');
+    const qint64 saved = s->Doc()->DocId();
+    ASSERT_GT(saved, 0) << Shown.join(QLatin1Char('|')).toStdString();
+    EXPECT_EQ(Scalar(QStringLiteral("SELECT GROUP_CONCAT(BatchNo, ':', CAST(UnitQty AS DOUBLE) ORDER BY BatchNo) FROM "
+                                    "doc_det WHERE DocId=%1")
+                         .arg(saved)),
+              QStringLiteral(":9,B1:6,B2:5"));
+
+    // Finished: the item's difference is nothing, each batch's is shown.
+    QTest::mouseClick(f->BtnFinish, Qt::LeftButton);
+    QCoreApplication::processEvents();
+    ASSERT_EQ(f->InventoryDoc()->InventoryData()->InventoryStage(), isDone) << Shown.join(QLatin1Char('|')).toStdString();
+    TVStringGrid *g = f->GridResult;
+    const int batchCol = 3;
+    EXPECT_EQ(g->CellText(batchCol, 0), QStringLiteral("التشغيلة"));
+    const QStringList result[] = {{QStringLiteral("M20"), QStringLiteral("بدون تشغيلة"), QStringLiteral("10"),
+                                   QStringLiteral("9"), QStringLiteral("-1")},
+                                  {QStringLiteral("M20"), QStringLiteral("B1"), QStringLiteral("5"), QStringLiteral("6"),
+                                   QStringLiteral("1")},
+                                  {QStringLiteral("M20"), QStringLiteral("B2"), QStringLiteral("5"), QStringLiteral("5"),
+                                   QStringLiteral("0")}};
+    for (int r = 0; r < 3; ++r) {
+        const int cols[] = {1, batchCol, batchCol + 2, batchCol + 3, batchCol + 4};
+        for (int c = 0; c < 5; ++c)
+            EXPECT_EQ(g->CellText(cols[c], r + 1), result[r][c]) << "row " << r + 1 << " column " << cols[c];
+    }
+    EXPECT_EQ(f->Totals.Edits[0]->text(), QStringLiteral("1")) << "one batch over";
+    EXPECT_EQ(f->Totals.Edits[2]->text(), QStringLiteral("1")) << "one batch short";
+    EXPECT_EQ(f->GridShortage->CellText(batchCol, 1), QStringLiteral("بدون تشغيلة"));
+    EXPECT_EQ(f->GridSurplus->CellText(batchCol, 1), QStringLiteral("B1"));
+
+    // Settled from the window: the shortage comes off the stock without a batch, the surplus
+    // goes to B1.
+    for (QPushButton *b : {f->BtnShortage, f->BtnSurplus}) {
+        SCOPED_TRACE(b->objectName().toStdString());
+        Shown.clear();
+        QTest::mouseClick(b, Qt::LeftButton);
+        QCoreApplication::processEvents();
+        EXPECT_TRUE(Shown.join(QLatin1Char('|')).contains(QStringLiteral("تم حفظ مستند التسوية")))
+            << Shown.join(QLatin1Char('|')).toStdString();
+    }
+    const QString adjusted = QStringLiteral("SELECT GROUP_CONCAT(dd.BatchNo, ':', CAST(dd.UnitQty AS DOUBLE)) FROM doc_det "
+                                            "AS dd INNER JOIN docs AS d ON d.DocId=dd.DocId WHERE d.DocTypeId=%1 AND "
+                                            "d.OtherDocId=%2");
+    EXPECT_EQ(Scalar(adjusted.arg(DocTypeInventoryOut).arg(count)), QStringLiteral(":1"));
+    EXPECT_EQ(Scalar(adjusted.arg(DocTypeInventoryAdd).arg(count)), QStringLiteral("B1:1"));
+    EXPECT_EQ(Scalar(QStringLiteral("SELECT ROUND(Stock) FROM stor_store_items WHERE StoreId=1 AND ItemId=%1").arg(med)),
+              QStringLiteral("20"));
+    EXPECT_EQ(BatchHolds(med, QString()), QStringLiteral("9"));
+    EXPECT_EQ(BatchHolds(med, QStringLiteral("B1")), QStringLiteral("6"));
+    EXPECT_EQ(BatchHolds(med, QStringLiteral("B2")), QStringLiteral("5"));
+
+    // The year closes, and the new period opens with what was counted.
+    UseLanguage(loLatin);
+    CloseYearAndMoveIn(today);
+    if (HasFatalFailure())
+        return;
+    ASSERT_EQ(Engine->CurrentDb(), Target);
+    EXPECT_EQ(OpeningLines(med), QStringLiteral(":0:9,B1:300:6,B2:400:5"));
+    EXPECT_EQ(StockAndBatches(med), QStringLiteral("20|20"));
+}
+
+// Stock without a batch (bought before the item was made a medicine) sold by the batch on
+// the pack: the sale takes it from that stock, and the year close carries what is left of
+// it without a batch (it stopped at the batch sold, never received, below zero: "Error :
+// 2024 At TEndYearStoreDoc"). The new period sells it to the unit, and a pack beyond it is
+// refused in words.
+TEST_F(PharmaCloseTest, StockWithoutABatchSoldByThePacksBatchIsClosedAndSellsToTheUnit)
+{
+    const int today = TodayDayNumber();
+    const quint32 med = PlainItem(QStringLiteral("M21"));
+    ASSERT_GT(Buy(med, QString(), 0, 10, today - 3), 0) << Shown.join(QLatin1Char('|')).toStdString();
+    ASSERT_NO_FATAL_FAILURE(MakeMedicine(med));
+    ASSERT_GT(Buy(med, QStringLiteral("B1"), today + 300, 5, today - 3), 0) << Shown.join(QLatin1Char('|')).toStdString();
+    auto *f = SellInWindow(QStringLiteral("M21"), QStringLiteral("2"), QStringLiteral("B5"));
+    ASSERT_EQ(Lines(f)->Count(), 1);
+    f->SaleDoc()->Data()->SetDocDate(today - 2);
+    Lines(f)->Items(0)->SetExpireDate(today + 200);
+    Shown.clear();
+    f->DoCtrlKey('S');
+    ASSERT_GT(f->SaleDoc()->DocId(), 0) << Shown.join(QLatin1Char('|')).toStdString();
+    f->close();
+    EXPECT_EQ(Scalar(QStringLiteral("SELECT BatchNo FROM doc_det WHERE DocId=%1").arg(f->SaleDoc()->DocId())),
+              QStringLiteral("B5"))
+        << "the pack's batch is the line's";
+
+    CloseYearAndMoveIn(today - 1);
+    if (HasFatalFailure())
+        return;
+    ASSERT_EQ(Engine->CurrentDb(), Target);
+    EXPECT_EQ(OpeningLines(med), QStringLiteral(":0:8,B1:300:5"));
+    EXPECT_EQ(Scalar(QStringLiteral("SELECT ROUND(Stock) FROM stor_store_items WHERE StoreId=1 AND ItemId=%1").arg(med)),
+              QStringLiteral("13"));
+
+    // The 8 without a batch sell by their packs' batch; then only B1 is left.
+    auto *all = SellInWindow(QStringLiteral("M21"), QStringLiteral("8"), QStringLiteral("B6"));
+    ASSERT_EQ(Lines(all)->Count(), 1);
+    Lines(all)->Items(0)->SetExpireDate(today + 200);
+    Shown.clear();
+    all->DoCtrlKey('S');
+    ASSERT_GT(all->SaleDoc()->DocId(), 0) << Shown.join(QLatin1Char('|')).toStdString();
+    all->close();
+    EXPECT_EQ(StockAndBatches(med), QStringLiteral("5|5"));
+    const std::pair<TLangOption, const char *> langs[] = {
+        {loLatin, "The batch B7 of the item M21 was never received in this store"},
+        {loArabic, "التشغيلة B7 للصنف M21 لم تدخل هذا المستودع"}};
+    for (const auto &[lang, words] : langs)
+        ExpectSaleRefused(med, QStringLiteral("M21"), "1", "B7", lang, words, QStringLiteral("5|5"));
+}
+
+// The close's opening documents that a store refuses say why in words, in the user's
+// language, never as an error number.
+TEST_F(PharmaCloseTest, ARefusedOpeningDocumentIsToldInWords)
+{
+    const std::pair<TLangOption, const char *> langs[] = {
+        {loLatin, "The batch B5 of the item M9 holds only 0 in this store on the document's date, and the document "
+                  "takes 2 of it"},
+        {loArabic, "لم يبق من التشغيلة B5 للصنف M9 في هذا المستودع في تاريخ المستند إلا 0، والمستند يأخذ منها 2"}};
+    for (const auto &[lang, words] : langs) {
+        SCOPED_TRACE(words);
+        UseLanguage(lang);
+        TYearCloser closer(Engine.get());
+        QStringList said;
+        closer.OnNotifyError = [&said](const QString &Text) { said << Text; };
+        TMYCloserStores stores(&closer);
+        auto doc = TDoc::Make<TEndYearStoreDoc>(&stores, 1);
+        doc->OnCompNotify(nullptr, seBatchShort, {QStringLiteral("B5"), QStringLiteral("M9"), QStringLiteral("0"),
+                                                  QStringLiteral("2")});
+        ASSERT_EQ(said.size(), 1);
+        EXPECT_TRUE(said[0].contains(QString::fromUtf8(words))) << said[0].toStdString();
+        EXPECT_FALSE(said[0].contains(QLatin1String("2024"))) << said[0].toStdString();
     }
 }
 

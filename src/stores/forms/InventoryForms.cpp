@@ -53,6 +53,8 @@ const std::initializer_list<TFormText> &countTexts()
         {"GridResult.5", "Counted", "الفعلي"},
         {"GridResult.6", "Difference", "الفرق"},
         {"GridResult.7", "Value", "القيمة"},
+        {"GridResult.8", "Batch", "التشغيلة"},
+        {"NoBatch", "No batch", "بدون تشغيلة"},
         {"LblShortageDoc", "Not settled yet", "لم تتم التسوية بعد"},
         {"LblSurplusDoc", "Not settled yet", "لم تتم التسوية بعد"},
         {"LblSettledBy", "Settled by %s", "تمت التسوية بالمستند %s"},
@@ -412,25 +414,32 @@ TVStringGrid *TStore_FrmDocFormInventoryNew::MakeResultGrid(QWidget *Page, const
     l->setContentsMargins(2, 2, 2, 2);
     auto *g = new TVStringGrid(Page);
     g->setObjectName(Name);
-    g->SetColCount(8);
+    // The columns by their caption number: row, code, name, book, expected, counted,
+    // difference, value; a pharmacy counts its medicines by batch, named beside the item.
+    const std::vector<int> fields =
+        TStoreDoc::IsPharma() ? std::vector<int>{0, 1, 2, 8, 3, 4, 5, 6, 7} : std::vector<int>{0, 1, 2, 3, 4, 5, 6, 7};
+    g->SetColCount(int(fields.size()));
     g->SetRowCount(2);
     g->SetFixedCols(1);
     g->SetFixedRows(1);
-    const int widths[8] = {30, 90, 220, 80, 80, 80, 80, 90};
-    for (int c = 0; c < 8; ++c)
-        g->SetColWidths(c, widths[c]);
-    g->OnGetCellText = [this, Kind](QObject *, int ACol, int ARow, QString &Text) {
+    const int widths[9] = {30, 90, 220, 80, 80, 80, 80, 90, 100};
+    for (int c = 0; c < int(fields.size()); ++c)
+        g->SetColWidths(c, widths[fields[size_t(c)]]);
+    g->OnGetCellText = [this, Kind, fields](QObject *, int ACol, int ARow, QString &Text) {
         Text.clear();
+        if (ACol < 0 || ACol >= int(fields.size()))
+            return;
+        const int field = fields[size_t(ACol)];
         if (ARow == 0) {
-            if (ACol > 0)
-                Text = countText(QStringLiteral("GridResult.%1").arg(ACol).toLatin1().constData(), FLang);
+            if (field > 0)
+                Text = countText(QStringLiteral("GridResult.%1").arg(field).toLatin1().constData(), FLang);
             return;
         }
         const std::vector<TInventoryResultRow> &rows = FResult[Kind];
         if (ARow - 1 >= int(rows.size()))
             return;
         const TInventoryResultRow &r = rows[size_t(ARow - 1)];
-        switch (ACol) {
+        switch (field) {
         case 0: Text = QString::number(ARow); break;
         case 1: Text = r.Code; break;
         case 2: Text = FLang == loArabic || r.NameL.isEmpty() ? r.NameA : r.NameL; break;
@@ -439,6 +448,7 @@ TVStringGrid *TStore_FrmDocFormInventoryNew::MakeResultGrid(QWidget *Page, const
         case 5: Text = qtyText(r.Counted); break;
         case 6: Text = qtyText(r.Difference); break;
         case 7: Text = moneyText(r.Value); break;
+        case 8: Text = r.ByBatch && r.BatchNo.isEmpty() ? countText("NoBatch", FLang) : r.BatchNo; break;
         default: break;
         }
     };
