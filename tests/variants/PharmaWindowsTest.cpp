@@ -1735,49 +1735,76 @@ TEST_F(PharmaCloseTest, StockWithoutABatchIsCountedSettledAndClosed)
 // Stock without a batch (bought before the item was made a medicine) sold by the batch on
 // the pack: the sale takes it from that stock, and the year close carries what is left of
 // it without a batch (it stopped at the batch sold, never received, below zero: "Error :
-// 2024 At TEndYearStoreDoc"). The new period sells it to the unit, and a pack beyond it is
+// 2024 At TEndYearStoreDoc"). Where a pack of that batch was bought afterwards, the batch
+// stands below zero in the books and the close carries it so, as it carries an item's
+// stock below zero. The new period sells the stock to the unit, and a pack beyond it is
 // refused in words.
 TEST_F(PharmaCloseTest, StockWithoutABatchSoldByThePacksBatchIsClosedAndSellsToTheUnit)
 {
     const int today = TodayDayNumber();
-    const quint32 med = PlainItem(QStringLiteral("M21"));
-    ASSERT_GT(Buy(med, QString(), 0, 10, today - 3), 0) << Shown.join(QLatin1Char('|')).toStdString();
-    ASSERT_NO_FATAL_FAILURE(MakeMedicine(med));
-    ASSERT_GT(Buy(med, QStringLiteral("B1"), today + 300, 5, today - 3), 0) << Shown.join(QLatin1Char('|')).toStdString();
-    auto *f = SellInWindow(QStringLiteral("M21"), QStringLiteral("2"), QStringLiteral("B5"));
-    ASSERT_EQ(Lines(f)->Count(), 1);
-    f->SaleDoc()->Data()->SetDocDate(today - 2);
-    Lines(f)->Items(0)->SetExpireDate(today + 200);
-    Shown.clear();
-    f->DoCtrlKey('S');
-    ASSERT_GT(f->SaleDoc()->DocId(), 0) << Shown.join(QLatin1Char('|')).toStdString();
-    f->close();
-    EXPECT_EQ(Scalar(QStringLiteral("SELECT BatchNo FROM doc_det WHERE DocId=%1").arg(f->SaleDoc()->DocId())),
-              QStringLiteral("B5"))
-        << "the pack's batch is the line's";
+    const struct
+    {
+        const char *Code;
+        double BoughtLater;
+        const char *Opening, *Stock, *Left;
+    } items[] = {{"M21", 0, ":0:8:1,B1:300:5:1", "13", "8"}, {"M22", 1, ":0:10:1,B1:300:5:1,B5:200:1:-1", "14", "9"}};
+    std::vector<quint32> ids;
+    for (const auto &it : items) {
+        SCOPED_TRACE(it.Code);
+        const QString code = QLatin1String(it.Code);
+        const quint32 med = PlainItem(code);
+        ids.push_back(med);
+        ASSERT_GT(Buy(med, QString(), 0, 10, today - 3), 0) << Shown.join(QLatin1Char('|')).toStdString();
+        ASSERT_NO_FATAL_FAILURE(MakeMedicine(med));
+        ASSERT_GT(Buy(med, QStringLiteral("B1"), today + 300, 5, today - 3), 0) << Shown.join(QLatin1Char('|')).toStdString();
+        auto *f = SellInWindow(code, QStringLiteral("2"), QStringLiteral("B5"));
+        ASSERT_EQ(Lines(f)->Count(), 1);
+        f->SaleDoc()->Data()->SetDocDate(today - 2);
+        Lines(f)->Items(0)->SetExpireDate(today + 200);
+        Shown.clear();
+        f->DoCtrlKey('S');
+        ASSERT_GT(f->SaleDoc()->DocId(), 0) << Shown.join(QLatin1Char('|')).toStdString();
+        f->close();
+        EXPECT_EQ(Scalar(QStringLiteral("SELECT BatchNo FROM doc_det WHERE DocId=%1").arg(f->SaleDoc()->DocId())),
+                  QStringLiteral("B5"))
+            << "the pack's batch is the line's";
+        if (it.BoughtLater > 0) {
+            ASSERT_GT(Buy(med, QStringLiteral("B5"), today + 200, it.BoughtLater, today - 2), 0)
+                << Shown.join(QLatin1Char('|')).toStdString();
+        }
+    }
 
     CloseYearAndMoveIn(today - 1);
     if (HasFatalFailure())
         return;
     ASSERT_EQ(Engine->CurrentDb(), Target);
-    EXPECT_EQ(OpeningLines(med), QStringLiteral(":0:8,B1:300:5"));
-    EXPECT_EQ(Scalar(QStringLiteral("SELECT ROUND(Stock) FROM stor_store_items WHERE StoreId=1 AND ItemId=%1").arg(med)),
-              QStringLiteral("13"));
-
-    // The 8 without a batch sell by their packs' batch; then only B1 is left.
-    auto *all = SellInWindow(QStringLiteral("M21"), QStringLiteral("8"), QStringLiteral("B6"));
-    ASSERT_EQ(Lines(all)->Count(), 1);
-    Lines(all)->Items(0)->SetExpireDate(today + 200);
-    Shown.clear();
-    all->DoCtrlKey('S');
-    ASSERT_GT(all->SaleDoc()->DocId(), 0) << Shown.join(QLatin1Char('|')).toStdString();
-    all->close();
-    EXPECT_EQ(StockAndBatches(med), QStringLiteral("5|5"));
+    for (size_t i = 0; i < ids.size(); ++i) {
+        SCOPED_TRACE(items[i].Code);
+        // Batch, expiry (days from today), quantity and effect of each opening line.
+        EXPECT_EQ(Scalar(QStringLiteral("SELECT GROUP_CONCAT(CONCAT(dd.BatchNo, ':', IF(dd.Expire=0, 0, CAST(dd.Expire AS "
+                                        "SIGNED) - %2), ':', ROUND(dd.UnitQty), ':', dd.Effect) ORDER BY dd.BatchNo) FROM "
+                                        "doc_det AS dd INNER JOIN docs AS d ON d.DocId=dd.DocId WHERE d.DocTypeId=202 AND "
+                                        "dd.ItemId=%1")
+                             .arg(QString::number(ids[i]), QString::number(today))),
+                  QLatin1String(items[i].Opening));
+        EXPECT_EQ(Scalar(QStringLiteral("SELECT ROUND(Stock) FROM stor_store_items WHERE StoreId=1 AND ItemId=%1").arg(ids[i])),
+                  QLatin1String(items[i].Stock));
+        // What is left without a batch sells by the packs' batch; then only B1 is left.
+        auto *all = SellInWindow(QLatin1String(items[i].Code), QLatin1String(items[i].Left), QStringLiteral("B6"));
+        ASSERT_EQ(Lines(all)->Count(), 1);
+        Lines(all)->Items(0)->SetExpireDate(today + 200);
+        Shown.clear();
+        all->DoCtrlKey('S');
+        ASSERT_GT(all->SaleDoc()->DocId(), 0) << Shown.join(QLatin1Char('|')).toStdString();
+        all->close();
+        EXPECT_EQ(Scalar(QStringLiteral("SELECT ROUND(Stock) FROM stor_store_items WHERE StoreId=1 AND ItemId=%1").arg(ids[i])),
+                  QStringLiteral("5"));
+    }
     const std::pair<TLangOption, const char *> langs[] = {
         {loLatin, "The batch B7 of the item M21 was never received in this store"},
         {loArabic, "التشغيلة B7 للصنف M21 لم تدخل هذا المستودع"}};
     for (const auto &[lang, words] : langs)
-        ExpectSaleRefused(med, QStringLiteral("M21"), "1", "B7", lang, words, QStringLiteral("5|5"));
+        ExpectSaleRefused(ids[0], QStringLiteral("M21"), "1", "B7", lang, words, QStringLiteral("5|5"));
 }
 
 // The close's opening documents that a store refuses say why in words, in the user's

@@ -325,7 +325,10 @@ bool TMYCloserStores::MakeStoreDocs(const QString &Table, int StoreId, quint32 B
             return true;
         doc->Data()->SetDocDate(FYearCloser->GetEndDate());
         if (!doc->SaveSimple()) {
-            FYearCloser->NotifyUserForError(doc->GetDbErrorMsg());
+            // A refusal of the document's own rules was told in its words already; a
+            // statement the server refused is told with the server's.
+            if (!doc->ErrorMsg().isEmpty())
+                FYearCloser->NotifyUserForError(doc->GetDbErrorMsg());
             return false;
         }
         // Made without a module, the header takes its branch from the store here.
