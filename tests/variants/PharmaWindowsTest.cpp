@@ -21,6 +21,7 @@
 #include <thread>
 
 #include "SaleWinFixture.h"
+#include "appcore/ComponentProps.h"
 #include "appcore/StartUp.h"
 #include "appcore/mainwin/MainForm.h"
 #include "controls/MyEdit.h"
@@ -1320,10 +1321,16 @@ TEST_F(PharmaWindowsTest, ACountOfAMedicineIsSettledBatchByBatch)
                          .arg(saved)),
               QStringLiteral("B1:7:%1,B2:10:%2,B3:2:%3").arg(e1).arg(e2).arg(e3));
 
-    // Finished: the item counted 19 against 20.
+    // Finished: the item counted 19 against 20, each batch's difference beside its name.
     QTest::mouseClick(f->BtnFinish, Qt::LeftButton);
     QCoreApplication::processEvents();
     ASSERT_EQ(f->InventoryDoc()->InventoryData()->InventoryStage(), isDone) << Shown.join(QLatin1Char('|')).toStdString();
+    EXPECT_EQ(GridColCaptionAtPos(f->GridResult, 8), QStringLiteral("Batch"));
+    for (const auto &[row, batch, diff] :
+         {std::tuple{1, "B1", "-3"}, std::tuple{2, "B2", "0"}, std::tuple{3, "B3", "2"}}) {
+        EXPECT_EQ(f->GridResult->CellText(8, row), QLatin1String(batch)) << row;
+        EXPECT_EQ(f->GridResult->CellText(6, row), QLatin1String(diff)) << row;
+    }
     for (QPushButton *b : {f->BtnShortage, f->BtnSurplus}) {
         SCOPED_TRACE(b->objectName().toStdString());
         Shown.clear();
@@ -1683,23 +1690,23 @@ TEST_F(PharmaCloseTest, StockWithoutABatchIsCountedSettledAndClosed)
     QCoreApplication::processEvents();
     ASSERT_EQ(f->InventoryDoc()->InventoryData()->InventoryStage(), isDone) << Shown.join(QLatin1Char('|')).toStdString();
     TVStringGrid *g = f->GridResult;
-    const int batchCol = 3;
-    EXPECT_EQ(g->CellText(batchCol, 0), QStringLiteral("التشغيلة"));
+    // Code, batch, book, counted and difference.
+    const int cols[] = {1, 8, 3, 5, 6};
+    for (TVStringGrid *page : {g, f->GridShortage, f->GridSurplus})
+        EXPECT_EQ(GridColCaptionAtPos(page, 8), QStringLiteral("التشغيلة")) << page->objectName().toStdString();
     const QStringList result[] = {{QStringLiteral("M20"), QStringLiteral("بدون تشغيلة"), QStringLiteral("10"),
                                    QStringLiteral("9"), QStringLiteral("-1")},
                                   {QStringLiteral("M20"), QStringLiteral("B1"), QStringLiteral("5"), QStringLiteral("6"),
                                    QStringLiteral("1")},
                                   {QStringLiteral("M20"), QStringLiteral("B2"), QStringLiteral("5"), QStringLiteral("5"),
                                    QStringLiteral("0")}};
-    for (int r = 0; r < 3; ++r) {
-        const int cols[] = {1, batchCol, batchCol + 2, batchCol + 3, batchCol + 4};
+    for (int r = 0; r < 3; ++r)
         for (int c = 0; c < 5; ++c)
             EXPECT_EQ(g->CellText(cols[c], r + 1), result[r][c]) << "row " << r + 1 << " column " << cols[c];
-    }
     EXPECT_EQ(f->Totals.Edits[0]->text(), QStringLiteral("1")) << "one batch over";
     EXPECT_EQ(f->Totals.Edits[2]->text(), QStringLiteral("1")) << "one batch short";
-    EXPECT_EQ(f->GridShortage->CellText(batchCol, 1), QStringLiteral("بدون تشغيلة"));
-    EXPECT_EQ(f->GridSurplus->CellText(batchCol, 1), QStringLiteral("B1"));
+    EXPECT_EQ(f->GridShortage->CellText(8, 1), QStringLiteral("بدون تشغيلة"));
+    EXPECT_EQ(f->GridSurplus->CellText(8, 1), QStringLiteral("B1"));
 
     // Settled from the window: the shortage comes off the stock without a batch, the surplus
     // goes to B1.

@@ -11,6 +11,7 @@
 #include <QVBoxLayout>
 
 #include "appcore/AppBaseHelper.h"
+#include "appcore/ComponentProps.h"
 #include "controls/MsgBox.h"
 #include "controls/MyEdit.h"
 #include "controls/grid/VStringGrid.h"
@@ -414,32 +415,28 @@ TVStringGrid *TStore_FrmDocFormInventoryNew::MakeResultGrid(QWidget *Page, const
     l->setContentsMargins(2, 2, 2, 2);
     auto *g = new TVStringGrid(Page);
     g->setObjectName(Name);
-    // The columns by their caption number: row, code, name, book, expected, counted,
-    // difference, value; a pharmacy counts its medicines by batch, named beside the item.
-    const std::vector<int> fields =
-        TStoreDoc::IsPharma() ? std::vector<int>{0, 1, 2, 8, 3, 4, 5, 6, 7} : std::vector<int>{0, 1, 2, 3, 4, 5, 6, 7};
-    g->SetColCount(int(fields.size()));
+    // Row, code, name, book, expected, counted, difference, value; a pharmacy counts its
+    // medicines by batch, the batch last (the captions go by the columns' places).
+    const int cols = TStoreDoc::IsPharma() ? 9 : 8;
+    g->SetColCount(cols);
     g->SetRowCount(2);
     g->SetFixedCols(1);
     g->SetFixedRows(1);
     const int widths[9] = {30, 90, 220, 80, 80, 80, 80, 90, 100};
-    for (int c = 0; c < int(fields.size()); ++c)
-        g->SetColWidths(c, widths[fields[size_t(c)]]);
-    g->OnGetCellText = [this, Kind, fields](QObject *, int ACol, int ARow, QString &Text) {
+    for (int c = 0; c < cols; ++c)
+        g->SetColWidths(c, widths[c]);
+    g->OnGetCellText = [this, Kind](QObject *, int ACol, int ARow, QString &Text) {
         Text.clear();
-        if (ACol < 0 || ACol >= int(fields.size()))
-            return;
-        const int field = fields[size_t(ACol)];
         if (ARow == 0) {
-            if (field > 0)
-                Text = countText(QStringLiteral("GridResult.%1").arg(field).toLatin1().constData(), FLang);
+            if (ACol > 0)
+                Text = countText(QStringLiteral("GridResult.%1").arg(ACol).toLatin1().constData(), FLang);
             return;
         }
         const std::vector<TInventoryResultRow> &rows = FResult[Kind];
         if (ARow - 1 >= int(rows.size()))
             return;
         const TInventoryResultRow &r = rows[size_t(ARow - 1)];
-        switch (field) {
+        switch (ACol) {
         case 0: Text = QString::number(ARow); break;
         case 1: Text = r.Code; break;
         case 2: Text = FLang == loArabic || r.NameL.isEmpty() ? r.NameA : r.NameL; break;
@@ -547,6 +544,10 @@ void TStore_FrmDocFormInventoryNew::MyCreate()
 void TStore_FrmDocFormInventoryNew::ApplyTexts()
 {
     ApplyFormTexts(this, FLang, countTexts());
+    // The shortage and surplus pages list the result's rows under the result's captions.
+    for (TVStringGrid *g : {GridShortage, GridSurplus})
+        for (int c = 1; c < g->ColCount(); ++c)
+            SetGridColCaptionAtPos(g, c, GridColCaptionAtPos(GridResult, c));
     setTabCaptions(pgcInventory, FLang);
     Totals.SetTexts(FLang);
 }
