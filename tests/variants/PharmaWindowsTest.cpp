@@ -1358,18 +1358,30 @@ TEST_F(PharmaWindowsTest, ACountOfAMedicineIsSettledBatchByBatch)
 // A pharmacy's count read from a file with its batch and expiry columns: each batch goes on
 // its own line (rows of one batch add up), a batch the store never had takes the file's
 // expiry, an item that is no medicine comes in as before, and a medicine's row without a
-// batch is refused, naming its row. The batches the file left out come in at what they
-// hold, when asked for. The sheet is then saved with those batches.
+// batch is refused, naming its row, unless the store holds stock of it without a batch,
+// which the row then counts. The batches the file left out come in at what they hold, when
+// asked for, the stock without a batch as what is left of it (10 bought before the item was
+// a medicine, 2 sold since by the pack's batch). The sheet is then saved with those batches.
 TEST_F(PharmaWindowsTest, ACountImportedFromAFileKeepsItsBatches)
 {
     const quint32 med = Medicine(QStringLiteral("M5"));
     const quint32 plain = Item(QStringLiteral("P5")), left = Medicine(QStringLiteral("M6"));
+    const quint32 noBatch = PlainItem(QStringLiteral("N8")), noBatchLeft = PlainItem(QStringLiteral("N9"));
     const int today = TodayDayNumber();
     const int e1 = today + 200, e2 = today + 300, e3 = int(EncodeDate(2028, 12, 31));
     ASSERT_GT(Buy(med, QStringLiteral("B1"), e1, 10), 0);
     ASSERT_GT(Buy(med, QStringLiteral("B2"), e2, 10), 0);
     ASSERT_GT(Buy(med, QStringLiteral("B4"), e2, 7), 0);
     ASSERT_GT(Buy(left, QStringLiteral("L1"), e1, 5), 0);
+    for (const quint32 id : {noBatch, noBatchLeft}) {
+        ASSERT_GT(Buy(id, QString(), 0, 10), 0) << Shown.join(QLatin1Char('|')).toStdString();
+        ASSERT_NO_FATAL_FAILURE(MakeMedicine(id));
+    }
+    auto *sale = SellInWindow(QStringLiteral("N9"), QStringLiteral("2"), QStringLiteral("B5"));
+    Lines(sale)->Items(0)->SetExpireDate(e1);
+    sale->DoCtrlKey('S');
+    ASSERT_GT(sale->SaleDoc()->DocId(), 0) << Shown.join(QLatin1Char('|')).toStdString();
+    sale->close();
     Helper->SetSelectedStore(1);
     auto *f = Open<TStore_FrmDocFormInventoryNew>();
     f->DoCtrlKey('S');
@@ -1382,7 +1394,7 @@ TEST_F(PharmaWindowsTest, ACountImportedFromAFileKeepsItsBatches)
     {
         QFile file(path);
         ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-        file.write("code;qty;batch;expiry\nM5;4;B1;\nM5;3;B2;\nM5;2;B1;\nM5;1;B3;31/12/2028\nM5;5;;\nP5;6;;\n");
+        file.write("code;qty;batch;expiry\nM5;4;B1;\nM5;3;B2;\nM5;2;B1;\nM5;1;B3;31/12/2028\nM5;5;;\nP5;6;;\nN8;4;;\n");
     }
     RegisterImportInvCSV();
     ScopedHook<TItemsImportDlgFunc> window(StoreHooks::DoItemsImportDlg2, ShowItemsImportDlg);
@@ -1414,7 +1426,7 @@ TEST_F(PharmaWindowsTest, ACountImportedFromAFileKeepsItsBatches)
                              "fill in the batch in the file."));
     auto *sheet = dynamic_cast<TStoreDoc *>(s->Doc());
     ASSERT_NE(sheet, nullptr);
-    ASSERT_EQ(sheet->Items()->Count(), 6) << "a line per batch, and the item that is no medicine";
+    ASSERT_EQ(sheet->Items()->Count(), 8) << "a line per batch, and the item that is no medicine";
 
     Shown.clear();
     s->DoCtrlKey('S');
@@ -1423,13 +1435,15 @@ TEST_F(PharmaWindowsTest, ACountImportedFromAFileKeepsItsBatches)
     EXPECT_EQ(Scalar(QStringLiteral("SELECT GROUP_CONCAT(ItemId, ':', BatchNo, ':', CAST(UnitQty AS DOUBLE), ':', Expire "
                                     "ORDER BY ItemId, BatchNo) FROM doc_det WHERE DocId=%1")
                          .arg(saved)),
-              QStringLiteral("%1:B1:6:%2,%1:B2:3:%3,%1:B3:1:%4,%1:B4:7:%3,%5::6:0,%6:L1:5:%2")
+              QStringLiteral("%1:B1:6:%2,%1:B2:3:%3,%1:B3:1:%4,%1:B4:7:%3,%5::6:0,%6:L1:5:%2,%7::4:0,%8::8:0")
                   .arg(med)
                   .arg(e1)
                   .arg(e2)
                   .arg(e3)
                   .arg(plain)
-                  .arg(left));
+                  .arg(left)
+                  .arg(noBatch)
+                  .arg(noBatchLeft));
 }
 
 // A pharmacy of an older version kept a medicine's layers by expiry date alone: a sale of B0

@@ -869,11 +869,16 @@ void TInventoryModule::AddItemsNotInInventory(TStoreDocDetails *Lines)
     }
     if (!byBatch)
         return;
-    rs = db.CreateRecordSet(QStringLiteral("SELECT si.ItemCode, d.ItemId, d.BatchNo, d.Expire, SUM(d.Qty) FROM "
-                                           "stor_store_items_det AS d INNER JOIN stor_items AS si ON si.ItemId=d.ItemId "
-                                           "WHERE (d.StoreId=%1) AND (si.Nature=%2) GROUP BY d.ItemId, d.BatchNo, d.Expire "
-                                           "HAVING SUM(d.Qty)>0 ORDER BY si.ItemCode, d.BatchNo")
-                                .arg(QString::number(store), QString::number(int(inMedicine))));
+    // What each batch holds, the stock without a batch as the empty one's (a batch the
+    // store never received went out of it), at the expiry the batch came in with.
+    rs = db.CreateRecordSet(
+        QStringLiteral("SELECT si.ItemCode, b.ItemId, b.BatchNo, IFNULL(MAX(b.Expire), 0), SUM(b.Qty) FROM (SELECT "
+                       "dd.ItemId, IF(SUM(dd.Effect>0)=0, '', dd.BatchNo) AS BatchNo, MAX(IF(dd.Effect>0, dd.Expire, "
+                       "NULL)) AS Expire, SUM(%1 * dd.Effect) AS Qty FROM doc_det AS dd INNER JOIN stor_items AS si ON "
+                       "si.ItemId=dd.ItemId WHERE (dd.StoreId=%2) AND (dd.Effect<>0) AND (si.Nature=%3) GROUP BY "
+                       "dd.ItemId, dd.BatchNo) AS b INNER JOIN stor_items AS si ON si.ItemId=b.ItemId GROUP BY b.ItemId, "
+                       "b.BatchNo HAVING SUM(b.Qty)>0 ORDER BY si.ItemCode, b.BatchNo")
+            .arg(QLatin1String(BaseQty), QString::number(store), QString::number(int(inMedicine))));
     for (qint64 r = 0; rs && r < rs->RowCount() && rs->MoveTo(r); ++r) {
         const QString batch = cellText(rs.get(), 2);
         // Batches already on the document keep what was counted for them.
@@ -1321,9 +1326,14 @@ bool TStoreDetItemInventory::DoValidate()
 
 bool TStoreDetItemInventory::CountsStockWithoutBatch()
 {
+    return BatchNo().trimmed().isEmpty() && HoldsStockWithoutBatch();
+}
+
+bool TStoreDetItemInventory::HoldsStockWithoutBatch()
+{
     TStoreDocDetails *det = Details();
     TStoreDoc *doc = Doc();
-    return det && doc && IsMedicine() && BatchNo().trimmed().isEmpty() && ItemIdValue() != 0
+    return det && doc && IsMedicine() && ItemIdValue() != 0
            && std::abs(det->StockWithoutBatch(ItemIdValue(), StoreId(), doc->DocId())) > 1e-9;
 }
 
@@ -1377,9 +1387,11 @@ void TStoreInventoryDetImport::Callback(TImportFieldsData &Row, bool &Continue)
     }
     if (countedByBatch(line)) {
         // A medicine's row counts one batch: without it the row says nothing of the shelf,
-        // and the line it would make could never be saved.
+        // and the line it would make could never be saved; unless the store holds stock of
+        // the item without a batch, which the row then counts.
         const QString batch = Row.BatchNo.trimmed();
-        if (batch.isEmpty()) {
+        auto *counted = dynamic_cast<TStoreDetItemInventory *>(line);
+        if (batch.isEmpty() && !(counted && counted->HoldsStockWithoutBatch())) {
             if (added)
                 FItems->Remove(line);
             LogError(3, Row.Code);

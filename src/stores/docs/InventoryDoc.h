@@ -382,8 +382,9 @@ public:
     void SetBatchNo(const QString &Value) override;
     void ProposeBatchStock();
     // The line counts the store's stock of the item that has no batch: a medicine line
-    // without one, where the books hold such stock.
+    // without one, where the books hold such stock (HoldsStockWithoutBatch).
     bool CountsStockWithoutBatch();
+    bool HoldsStockWithoutBatch();
 
 private:
     // The quantity the line was last given from the books.
@@ -392,8 +393,9 @@ private:
 };
 
 // The line import of counts: every row adds its quantity to the item's line; in a pharmacy
-// a medicine's row to the line of its batch, and a medicine's row without a batch is
-// refused, naming its row.
+// a medicine's row to the line of its batch (a row without one to the line of the stock
+// without a batch, where the store holds such), and a medicine's row without a batch is
+// otherwise refused, naming its row.
 class TStoreInventoryDetImport : public TStoreItemsDetImport
 {
 public:
