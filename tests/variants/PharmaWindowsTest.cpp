@@ -187,9 +187,13 @@ protected:
     }
 
     // A medicine made as the medicine items window makes it (sold by expiry date).
-    quint32 Medicine(const QString &Code)
+    quint32 Medicine(const QString &Code) { return NewItem<TStoreItemDrug>(Code); }
+    // An item that is no medicine (yet), made as the items window makes it.
+    quint32 PlainItem(const QString &Code) { return NewItem<TStoreItem>(Code); }
+    template <class TItem>
+    quint32 NewItem(const QString &Code)
     {
-        auto item = TStoreItem::Make<TStoreItemDrug>();
+        auto item = TStoreItem::Make<TItem>();
         item->New();
         item->SetCode(Code);
         item->SetNameA(QStringLiteral("دواء ") + Code);
@@ -221,19 +225,6 @@ protected:
         l->SetBatchNo(Batch);
         l->SetExpireDate(Expire);
         return d->Save() ? d->DocId() : 0;
-    }
-    // An item that is no medicine (yet), made as the items window makes it.
-    quint32 PlainItem(const QString &Code)
-    {
-        auto item = TStoreItem::Make<TStoreItem>();
-        item->New();
-        item->SetCode(Code);
-        item->SetNameA(QStringLiteral("دواء ") + Code);
-        item->SetNameL(QStringLiteral("Medicine ") + Code);
-        item->Units()->Items(0)->SetPPrice(Money::fromDouble(8));
-        item->Units()->Items(0)->SetPrices(0, Money::fromDouble(10));
-        EXPECT_TRUE(item->Save()) << item->ErrCode;
-        return item->ItemId();
     }
     // The item made a medicine, as the medicine items window's nature does it: its stock so
     // far has no batch.
@@ -355,6 +346,28 @@ protected:
         if (Doc->Items()->Count() != 1)
             Doc = nullptr;
         return f;
+    }
+
+    // A count of store 1 opened in its window and saved (nullptr when it was not saved); its
+    // sheet window is the count window's SubForm.
+    TStore_FrmDocFormInventoryNew *SavedCount()
+    {
+        Helper->SetSelectedStore(1);
+        auto *f = Open<TStore_FrmDocFormInventoryNew>();
+        f->DoCtrlKey('S');
+        return f->Doc()->DocId() > 0 && f->SubForm() ? f : nullptr;
+    }
+    // The finished count settled from its window, shortage then surplus, each saved and told
+    // in words holding Told.
+    void SettleInWindow(TStore_FrmDocFormInventoryNew *F, const QString &Told)
+    {
+        for (QPushButton *b : {F->BtnShortage, F->BtnSurplus}) {
+            SCOPED_TRACE(b->objectName().toStdString());
+            Shown.clear();
+            QTest::mouseClick(b, Qt::LeftButton);
+            QCoreApplication::processEvents();
+            EXPECT_TRUE(Shown.join(QLatin1Char('|')).contains(Told)) << Shown.join(QLatin1Char('|')).toStdString();
+        }
     }
 
     ScopedHook<bool> Pharma;
@@ -1272,13 +1285,10 @@ TEST_F(PharmaWindowsTest, ACountOfAMedicineIsSettledBatchByBatch)
     const int e1 = today + 200, e2 = today + 300, e3 = int(EncodeDate(2028, 12, 31));
     ASSERT_GT(Buy(med, QStringLiteral("B1"), e1, 10), 0);
     ASSERT_GT(Buy(med, QStringLiteral("B2"), e2, 10), 0);
-    Helper->SetSelectedStore(1);
-    auto *f = Open<TStore_FrmDocFormInventoryNew>();
-    f->DoCtrlKey('S');
+    auto *f = SavedCount();
+    ASSERT_NE(f, nullptr) << Shown.join(QLatin1Char('|')).toStdString();
     const qint64 count = f->Doc()->DocId();
-    ASSERT_GT(count, 0) << Shown.join(QLatin1Char('|')).toStdString();
     TStore_FrmDocSubInventory *s = f->SubForm();
-    ASSERT_NE(s, nullptr);
     const auto col = [s](int Id) { return s->GridManager()->FieldIndexToGridCol(Id); };
     ASSERT_GE(col(sgfBatchNo), 0) << "the sheet has the batch column";
     ASSERT_GE(col(sgfExpire), 0) << "and the expiry column";
@@ -1331,14 +1341,7 @@ TEST_F(PharmaWindowsTest, ACountOfAMedicineIsSettledBatchByBatch)
         EXPECT_EQ(f->GridResult->CellText(8, row), QLatin1String(batch)) << row;
         EXPECT_EQ(f->GridResult->CellText(6, row), QLatin1String(diff)) << row;
     }
-    for (QPushButton *b : {f->BtnShortage, f->BtnSurplus}) {
-        SCOPED_TRACE(b->objectName().toStdString());
-        Shown.clear();
-        QTest::mouseClick(b, Qt::LeftButton);
-        QCoreApplication::processEvents();
-        EXPECT_TRUE(Shown.join(QLatin1Char('|')).contains(QStringLiteral("The settlement ")))
-            << Shown.join(QLatin1Char('|')).toStdString();
-    }
+    SettleInWindow(f, QStringLiteral("The settlement "));
     const QString adjusted = QStringLiteral("SELECT GROUP_CONCAT(dd.BatchNo, ':', CAST(dd.UnitQty AS DOUBLE), ':', dd.Expire) "
                                             "FROM doc_det AS dd INNER JOIN docs AS d ON d.DocId=dd.DocId WHERE "
                                             "d.DocTypeId=%1 AND d.OtherDocId=%2");
@@ -1382,12 +1385,9 @@ TEST_F(PharmaWindowsTest, ACountImportedFromAFileKeepsItsBatches)
     sale->DoCtrlKey('S');
     ASSERT_GT(sale->SaleDoc()->DocId(), 0) << Shown.join(QLatin1Char('|')).toStdString();
     sale->close();
-    Helper->SetSelectedStore(1);
-    auto *f = Open<TStore_FrmDocFormInventoryNew>();
-    f->DoCtrlKey('S');
-    ASSERT_GT(f->Doc()->DocId(), 0) << Shown.join(QLatin1Char('|')).toStdString();
+    auto *f = SavedCount();
+    ASSERT_NE(f, nullptr) << Shown.join(QLatin1Char('|')).toStdString();
     TStore_FrmDocSubInventory *s = f->SubForm();
-    ASSERT_NE(s, nullptr);
 
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("count.csv"));
@@ -1649,13 +1649,10 @@ TEST_F(PharmaCloseTest, StockWithoutABatchIsCountedSettledAndClosed)
     ASSERT_GT(Buy(med, QStringLiteral("B1"), today + 300, 5, today - 2), 0) << Shown.join(QLatin1Char('|')).toStdString();
     ASSERT_GT(Buy(med, QStringLiteral("B2"), today + 400, 5, today - 2), 0) << Shown.join(QLatin1Char('|')).toStdString();
     UseLanguage(loArabic);
-    Helper->SetSelectedStore(1);
-    auto *f = Open<TStore_FrmDocFormInventoryNew>();
-    f->DoCtrlKey('S');
+    auto *f = SavedCount();
+    ASSERT_NE(f, nullptr) << Shown.join(QLatin1Char('|')).toStdString();
     const qint64 count = f->Doc()->DocId();
-    ASSERT_GT(count, 0) << Shown.join(QLatin1Char('|')).toStdString();
     TStore_FrmDocSubInventory *s = f->SubForm();
-    ASSERT_NE(s, nullptr);
     auto *sheet = dynamic_cast<TStoreDoc *>(s->Doc());
     ASSERT_NE(sheet, nullptr);
     const auto col = [s](int Id) { return s->GridManager()->FieldIndexToGridCol(Id); };
@@ -1724,14 +1721,7 @@ TEST_F(PharmaCloseTest, StockWithoutABatchIsCountedSettledAndClosed)
 
     // Settled from the window: the shortage comes off the stock without a batch, the surplus
     // goes to B1.
-    for (QPushButton *b : {f->BtnShortage, f->BtnSurplus}) {
-        SCOPED_TRACE(b->objectName().toStdString());
-        Shown.clear();
-        QTest::mouseClick(b, Qt::LeftButton);
-        QCoreApplication::processEvents();
-        EXPECT_TRUE(Shown.join(QLatin1Char('|')).contains(QStringLiteral("تم حفظ مستند التسوية")))
-            << Shown.join(QLatin1Char('|')).toStdString();
-    }
+    SettleInWindow(f, QStringLiteral("تم حفظ مستند التسوية"));
     const QString adjusted = QStringLiteral("SELECT GROUP_CONCAT(dd.BatchNo, ':', CAST(dd.UnitQty AS DOUBLE)) FROM doc_det "
                                             "AS dd INNER JOIN docs AS d ON d.DocId=dd.DocId WHERE d.DocTypeId=%1 AND "
                                             "d.OtherDocId=%2");
