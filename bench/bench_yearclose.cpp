@@ -299,13 +299,17 @@ void rawClose()
     rawExec(QStringLiteral("UPDATE r_st AS t JOIN stor_it_units AS u ON u.ItemId = t.ItemId AND u.UnitNo = 1 SET t.PPrice "
                            "= u.PPrice WHERE t.PPrice = 0"));
     // The medicines' (and expiry or batch items') stock by batch and expiry at the end date;
-    // what their batches do not hold stays on the item's row without a batch.
+    // what their batches do not hold stays on the item's row without a batch, a medicine's
+    // batch that never came into the store among it.
     rawExec(QStringLiteral("DROP TEMPORARY TABLE IF EXISTS r_bat"));
-    rawExec(QStringLiteral("CREATE TEMPORARY TABLE r_bat SELECT dd.StoreId, dd.ItemId, dd.BatchNo, dd.Expire, "
-                           "SUM((dd.UnitQty + dd.BonusQty) * dd.UnitFactor * dd.Effect) AS Stock FROM doc_det AS dd JOIN "
-                           "stor_items AS i ON i.ItemId = dd.ItemId LEFT JOIN r_ey AS e ON e.DocId = dd.DocId WHERE dd.Effect "
-                           "<> 0 AND e.DocId IS NULL AND (i.Nature = 13 OR i.StoreMethod IN (4, 5)) GROUP BY dd.StoreId, "
-                           "dd.ItemId, dd.BatchNo, dd.Expire HAVING Stock <> 0 AND (dd.BatchNo <> '' OR dd.Expire <> 0)"));
+    rawExec(QStringLiteral("CREATE TEMPORARY TABLE r_bat SELECT StoreId, ItemId, BatchNo, Expire, Stock FROM (SELECT "
+                           "dd.StoreId, dd.ItemId, dd.BatchNo, dd.Expire, SUM((dd.UnitQty + dd.BonusQty) * dd.UnitFactor * "
+                           "dd.Effect) AS Stock, MAX(i.Nature = 13) AS Med, SUM(SUM(dd.Effect > 0)) OVER (PARTITION BY "
+                           "dd.StoreId, dd.ItemId, dd.BatchNo) AS Received FROM doc_det AS dd JOIN stor_items AS i ON "
+                           "i.ItemId = dd.ItemId LEFT JOIN r_ey AS e ON e.DocId = dd.DocId WHERE dd.Effect <> 0 AND e.DocId "
+                           "IS NULL AND (i.Nature = 13 OR i.StoreMethod IN (4, 5)) GROUP BY dd.StoreId, dd.ItemId, "
+                           "dd.BatchNo, dd.Expire) AS g WHERE Stock <> 0 AND (BatchNo <> '' OR Expire <> 0) AND NOT (Med = 1 "
+                           "AND BatchNo <> '' AND Received = 0)"));
     rawExec(QStringLiteral("DROP TEMPORARY TABLE IF EXISTS r_bt"));
     rawExec(QStringLiteral("CREATE TEMPORARY TABLE r_bt (PRIMARY KEY (StoreId, ItemId)) SELECT StoreId, ItemId, SUM(Stock) AS "
                            "Stock FROM r_bat GROUP BY StoreId, ItemId"));

@@ -81,15 +81,17 @@ CREATE TABLE IF NOT EXISTS doc_inventory_final (
   CONSTRAINT FK_doc_inventory_final_item FOREIGN KEY (ItemId) REFERENCES stor_items (ItemId) ON UPDATE CASCADE
 ) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_unicode_ci;
 
--- A finished count's medicines, one row per item and batch: the batch's expiry, what the
--- store's book held of it when the count was finished and what the sheets counted. The
--- adjustments take a shortage from the batches counted short and add a surplus to those
--- counted over.
+-- A finished count's medicines, one row per item and batch (the stock without a batch is
+-- the row of the empty batch): the batch's expiry, what the documents older than the count
+-- held of it (Book), what the store's book held of it when the count was finished and what
+-- the sheets counted. The adjustments take a shortage from the batches counted short and
+-- add a surplus to those counted over.
 CREATE TABLE IF NOT EXISTS doc_inventory_batches (
   DocId    BIGINT(20) UNSIGNED NOT NULL DEFAULT 0,
   ItemId   INT(10) UNSIGNED NOT NULL DEFAULT 0,
   BatchNo  VARCHAR(30) NOT NULL DEFAULT '',
   Expire   INT(10) UNSIGNED NOT NULL DEFAULT 0,
+  Book     DECIMAL(17,4) NOT NULL DEFAULT 0,
   Expected DECIMAL(17,4) NOT NULL DEFAULT 0,
   Counted  DECIMAL(17,4) NOT NULL DEFAULT 0,
   PRIMARY KEY (DocId, ItemId, BatchNo),
@@ -97,3 +99,4 @@ CREATE TABLE IF NOT EXISTS doc_inventory_batches (
   CONSTRAINT FK_doc_inventory_batches_doc FOREIGN KEY (DocId) REFERENCES docs (DocId) ON DELETE CASCADE ON UPDATE CASCADE,
   CONSTRAINT FK_doc_inventory_batches_item FOREIGN KEY (ItemId) REFERENCES stor_items (ItemId) ON UPDATE CASCADE
 ) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_unicode_ci;
+ALTER TABLE doc_inventory_batches ADD COLUMN IF NOT EXISTS Book DECIMAL(17,4) NOT NULL DEFAULT 0 AFTER Expire;

@@ -485,6 +485,8 @@ TEST_F(InventoryDocsTest, TheStartUpStepBringsAnOlderCountTableToTheSheetsAndCan
                           "doc_inventory_modified", "doc_inventory_final", "doc_inventory"})
         ASSERT_GE(Exec(QStringLiteral("DROP TABLE %1").arg(QLatin1String(t))), 0);
     ASSERT_GE(Exec(QStringLiteral("DELETE FROM admn_doc_types WHERE DocTypeId=226")), 0);
+    // The result by batch of a version that kept no book stock per batch.
+    ASSERT_GE(Exec(QStringLiteral("ALTER TABLE doc_inventory_batches DROP COLUMN Book")), 0);
     ASSERT_GE(Exec(QStringLiteral("CREATE TABLE doc_inventory (Idx INT UNSIGNED NOT NULL AUTO_INCREMENT, DocId BIGINT "
                                   "UNSIGNED NOT NULL DEFAULT 0, ExcessC INT NOT NULL DEFAULT 0, ExcessV DECIMAL(19,4) NOT "
                                   "NULL DEFAULT 0, ShortageC INT NOT NULL DEFAULT 0, ShortageV DECIMAL(19,4) NOT NULL "
@@ -515,6 +517,9 @@ TEST_F(InventoryDocsTest, TheStartUpStepBringsAnOlderCountTableToTheSheetsAndCan
                             .arg(QLatin1String(t))),
                   1)
             << t;
+    EXPECT_EQ(Count(QStringLiteral("information_schema.COLUMNS"),
+                    QStringLiteral("TABLE_SCHEMA=DATABASE() AND TABLE_NAME='doc_inventory_batches' AND COLUMN_NAME='Book'")),
+              1);
     // The old count's lines are on its new sheet.
     const QString sheet = Scalar(QStringLiteral("SELECT DocId FROM docs WHERE DocTypeId=226 AND OtherDocId=500"));
     ASSERT_FALSE(sheet.isEmpty());

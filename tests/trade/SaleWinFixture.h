@@ -18,6 +18,7 @@
 #include "appcore/forms/FormClasses.h"
 #include "controls/MsgBox.h"
 #include "documents/CacheLists.h"
+#include "documents/MoneyLists.h"
 #include "documents/UserPrompts.h"
 #include "documents/forms/DocForm.h"
 #include "documents/forms/UserPromptBoxes.h"
@@ -141,6 +142,7 @@ protected:
         CacheManager().Reset();
         RegisterDocCacheLists();
         RegisterStoreCacheLists();
+        RegisterMoneyLists();
     }
 
     // A window of class Name made as the program makes it, shown, kept until the test ends.

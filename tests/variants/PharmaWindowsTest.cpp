@@ -21,6 +21,7 @@
 #include <thread>
 
 #include "SaleWinFixture.h"
+#include "appcore/ComponentProps.h"
 #include "appcore/StartUp.h"
 #include "appcore/mainwin/MainForm.h"
 #include "controls/MyEdit.h"
@@ -186,9 +187,13 @@ protected:
     }
 
     // A medicine made as the medicine items window makes it (sold by expiry date).
-    quint32 Medicine(const QString &Code)
+    quint32 Medicine(const QString &Code) { return NewItem<TStoreItemDrug>(Code); }
+    // An item that is no medicine (yet), made as the items window makes it.
+    quint32 PlainItem(const QString &Code) { return NewItem<TStoreItem>(Code); }
+    template <class TItem>
+    quint32 NewItem(const QString &Code)
     {
-        auto item = TStoreItem::Make<TStoreItemDrug>();
+        auto item = TStoreItem::Make<TItem>();
         item->New();
         item->SetCode(Code);
         item->SetNameA(QStringLiteral("دواء ") + Code);
@@ -220,6 +225,36 @@ protected:
         l->SetBatchNo(Batch);
         l->SetExpireDate(Expire);
         return d->Save() ? d->DocId() : 0;
+    }
+    // The item made a medicine, as the medicine items window's nature does it: its stock so
+    // far has no batch.
+    static void MakeMedicine(quint32 ItemId)
+    {
+        auto item = TStoreItem::Make<TStoreItem>();
+        ASSERT_TRUE(item->Load(ItemId));
+        item->SetItemNature(inMedicine);
+        ASSERT_TRUE(item->Save()) << item->ErrCode;
+    }
+    // The item's opening stock typed in the Items Opening Balances window (its code and
+    // quantity), dated Date, and saved.
+    void OpeningStock(const QString &Code, const QString &Qty, int Date)
+    {
+        auto *f = Open<TStore_FrmDocStart_Pharma>();
+        auto *doc = dynamic_cast<TStoreDoc *>(f->Doc());
+        ASSERT_NE(doc, nullptr);
+        doc->Data()->SetDocDate(Date);
+        const auto col = [f](int Id) { return f->GridManager()->FieldIndexToGridCol(Id); };
+        const guitest::GridDriver d{f->GridItems};
+        d.GoTo(col(sgfCode), 1);
+        d.Type(Code);
+        d.Key(Qt::Key_Return);
+        d.GoTo(col(sgfQty), 1);
+        d.Type(Qty);
+        d.Key(Qt::Key_Return);
+        Shown.clear();
+        f->DoCtrlKey('S');
+        ASSERT_GT(doc->DocId(), 0) << Shown.join(QLatin1Char('|')).toStdString();
+        f->close();
     }
     // Whether the connection of that id waits for a lock another transaction holds, by the
     // server's own account of its transactions, made when asked (its table of transactions
@@ -311,6 +346,28 @@ protected:
         if (Doc->Items()->Count() != 1)
             Doc = nullptr;
         return f;
+    }
+
+    // A count of store 1 opened in its window and saved (nullptr when it was not saved); its
+    // sheet window is the count window's SubForm.
+    TStore_FrmDocFormInventoryNew *SavedCount()
+    {
+        Helper->SetSelectedStore(1);
+        auto *f = Open<TStore_FrmDocFormInventoryNew>();
+        f->DoCtrlKey('S');
+        return f->Doc()->DocId() > 0 && f->SubForm() ? f : nullptr;
+    }
+    // The finished count settled from its window, shortage then surplus, each saved and told
+    // in words holding Told.
+    void SettleInWindow(TStore_FrmDocFormInventoryNew *F, const QString &Told)
+    {
+        for (QPushButton *b : {F->BtnShortage, F->BtnSurplus}) {
+            SCOPED_TRACE(b->objectName().toStdString());
+            Shown.clear();
+            QTest::mouseClick(b, Qt::LeftButton);
+            QCoreApplication::processEvents();
+            EXPECT_TRUE(Shown.join(QLatin1Char('|')).contains(Told)) << Shown.join(QLatin1Char('|')).toStdString();
+        }
     }
 
     ScopedHook<bool> Pharma;
@@ -1025,25 +1082,9 @@ TEST_F(PharmaCloseTest, ACountWhoseBatchesCancelOutIsNamedUntilBothAreSettled)
 TEST_F(PharmaCloseTest, StockCarriedWithoutBatchesSellsByThePacksBatch)
 {
     const int today = TodayDayNumber();
-    quint32 id = 0;
-    {
-        auto item = TStoreItem::Make<TStoreItem>();
-        item->New();
-        item->SetCode(QStringLiteral("M9"));
-        item->SetNameA(QStringLiteral("دواء M9"));
-        item->SetNameL(QStringLiteral("Medicine M9"));
-        item->Units()->Items(0)->SetPPrice(Money::fromDouble(8));
-        item->Units()->Items(0)->SetPrices(0, Money::fromDouble(10));
-        ASSERT_TRUE(item->Save()) << item->ErrCode;
-        id = item->ItemId();
-    }
+    const quint32 id = PlainItem(QStringLiteral("M9"));
     ASSERT_GT(Buy(id, QString(), 0, 10, today - 2), 0) << Shown.join(QLatin1Char('|')).toStdString();
-    {
-        auto item = TStoreItem::Make<TStoreItem>();
-        ASSERT_TRUE(item->Load(id));
-        item->SetItemNature(inMedicine);
-        ASSERT_TRUE(item->Save()) << item->ErrCode;
-    }
+    ASSERT_NO_FATAL_FAILURE(MakeMedicine(id));
     CloseYearAndMoveIn(today - 1);
     if (HasFatalFailure())
         return;
@@ -1244,13 +1285,10 @@ TEST_F(PharmaWindowsTest, ACountOfAMedicineIsSettledBatchByBatch)
     const int e1 = today + 200, e2 = today + 300, e3 = int(EncodeDate(2028, 12, 31));
     ASSERT_GT(Buy(med, QStringLiteral("B1"), e1, 10), 0);
     ASSERT_GT(Buy(med, QStringLiteral("B2"), e2, 10), 0);
-    Helper->SetSelectedStore(1);
-    auto *f = Open<TStore_FrmDocFormInventoryNew>();
-    f->DoCtrlKey('S');
+    auto *f = SavedCount();
+    ASSERT_NE(f, nullptr) << Shown.join(QLatin1Char('|')).toStdString();
     const qint64 count = f->Doc()->DocId();
-    ASSERT_GT(count, 0) << Shown.join(QLatin1Char('|')).toStdString();
     TStore_FrmDocSubInventory *s = f->SubForm();
-    ASSERT_NE(s, nullptr);
     const auto col = [s](int Id) { return s->GridManager()->FieldIndexToGridCol(Id); };
     ASSERT_GE(col(sgfBatchNo), 0) << "the sheet has the batch column";
     ASSERT_GE(col(sgfExpire), 0) << "and the expiry column";
@@ -1293,18 +1331,17 @@ TEST_F(PharmaWindowsTest, ACountOfAMedicineIsSettledBatchByBatch)
                          .arg(saved)),
               QStringLiteral("B1:7:%1,B2:10:%2,B3:2:%3").arg(e1).arg(e2).arg(e3));
 
-    // Finished: the item counted 19 against 20.
+    // Finished: the item counted 19 against 20, each batch's difference beside its name.
     QTest::mouseClick(f->BtnFinish, Qt::LeftButton);
     QCoreApplication::processEvents();
     ASSERT_EQ(f->InventoryDoc()->InventoryData()->InventoryStage(), isDone) << Shown.join(QLatin1Char('|')).toStdString();
-    for (QPushButton *b : {f->BtnShortage, f->BtnSurplus}) {
-        SCOPED_TRACE(b->objectName().toStdString());
-        Shown.clear();
-        QTest::mouseClick(b, Qt::LeftButton);
-        QCoreApplication::processEvents();
-        EXPECT_TRUE(Shown.join(QLatin1Char('|')).contains(QStringLiteral("The settlement ")))
-            << Shown.join(QLatin1Char('|')).toStdString();
+    EXPECT_EQ(GridColCaptionAtPos(f->GridResult, 8), QStringLiteral("Batch"));
+    for (const auto &[row, batch, diff] :
+         {std::tuple{1, "B1", "-3"}, std::tuple{2, "B2", "0"}, std::tuple{3, "B3", "2"}}) {
+        EXPECT_EQ(f->GridResult->CellText(8, row), QLatin1String(batch)) << row;
+        EXPECT_EQ(f->GridResult->CellText(6, row), QLatin1String(diff)) << row;
     }
+    SettleInWindow(f, QStringLiteral("The settlement "));
     const QString adjusted = QStringLiteral("SELECT GROUP_CONCAT(dd.BatchNo, ':', CAST(dd.UnitQty AS DOUBLE), ':', dd.Expire) "
                                             "FROM doc_det AS dd INNER JOIN docs AS d ON d.DocId=dd.DocId WHERE "
                                             "d.DocTypeId=%1 AND d.OtherDocId=%2");
@@ -1324,31 +1361,40 @@ TEST_F(PharmaWindowsTest, ACountOfAMedicineIsSettledBatchByBatch)
 // A pharmacy's count read from a file with its batch and expiry columns: each batch goes on
 // its own line (rows of one batch add up), a batch the store never had takes the file's
 // expiry, an item that is no medicine comes in as before, and a medicine's row without a
-// batch is refused, naming its row. The batches the file left out come in at what they
-// hold, when asked for. The sheet is then saved with those batches.
+// batch is refused, naming its row, unless the store holds stock of it without a batch,
+// which the row then counts. The batches the file left out come in at what they hold, when
+// asked for, the stock without a batch as what is left of it (10 bought before the item was
+// a medicine, 2 sold since by the pack's batch). The sheet is then saved with those batches.
 TEST_F(PharmaWindowsTest, ACountImportedFromAFileKeepsItsBatches)
 {
     const quint32 med = Medicine(QStringLiteral("M5"));
     const quint32 plain = Item(QStringLiteral("P5")), left = Medicine(QStringLiteral("M6"));
+    const quint32 noBatch = PlainItem(QStringLiteral("N8")), noBatchLeft = PlainItem(QStringLiteral("N9"));
     const int today = TodayDayNumber();
     const int e1 = today + 200, e2 = today + 300, e3 = int(EncodeDate(2028, 12, 31));
     ASSERT_GT(Buy(med, QStringLiteral("B1"), e1, 10), 0);
     ASSERT_GT(Buy(med, QStringLiteral("B2"), e2, 10), 0);
     ASSERT_GT(Buy(med, QStringLiteral("B4"), e2, 7), 0);
     ASSERT_GT(Buy(left, QStringLiteral("L1"), e1, 5), 0);
-    Helper->SetSelectedStore(1);
-    auto *f = Open<TStore_FrmDocFormInventoryNew>();
-    f->DoCtrlKey('S');
-    ASSERT_GT(f->Doc()->DocId(), 0) << Shown.join(QLatin1Char('|')).toStdString();
+    for (const quint32 id : {noBatch, noBatchLeft}) {
+        ASSERT_GT(Buy(id, QString(), 0, 10), 0) << Shown.join(QLatin1Char('|')).toStdString();
+        ASSERT_NO_FATAL_FAILURE(MakeMedicine(id));
+    }
+    auto *sale = SellInWindow(QStringLiteral("N9"), QStringLiteral("2"), QStringLiteral("B5"));
+    Lines(sale)->Items(0)->SetExpireDate(e1);
+    sale->DoCtrlKey('S');
+    ASSERT_GT(sale->SaleDoc()->DocId(), 0) << Shown.join(QLatin1Char('|')).toStdString();
+    sale->close();
+    auto *f = SavedCount();
+    ASSERT_NE(f, nullptr) << Shown.join(QLatin1Char('|')).toStdString();
     TStore_FrmDocSubInventory *s = f->SubForm();
-    ASSERT_NE(s, nullptr);
 
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("count.csv"));
     {
         QFile file(path);
         ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-        file.write("code;qty;batch;expiry\nM5;4;B1;\nM5;3;B2;\nM5;2;B1;\nM5;1;B3;31/12/2028\nM5;5;;\nP5;6;;\n");
+        file.write("code;qty;batch;expiry\nM5;4;B1;\nM5;3;B2;\nM5;2;B1;\nM5;1;B3;31/12/2028\nM5;5;;\nP5;6;;\nN8;4;;\n");
     }
     RegisterImportInvCSV();
     ScopedHook<TItemsImportDlgFunc> window(StoreHooks::DoItemsImportDlg2, ShowItemsImportDlg);
@@ -1380,7 +1426,7 @@ TEST_F(PharmaWindowsTest, ACountImportedFromAFileKeepsItsBatches)
                              "fill in the batch in the file."));
     auto *sheet = dynamic_cast<TStoreDoc *>(s->Doc());
     ASSERT_NE(sheet, nullptr);
-    ASSERT_EQ(sheet->Items()->Count(), 6) << "a line per batch, and the item that is no medicine";
+    ASSERT_EQ(sheet->Items()->Count(), 8) << "a line per batch, and the item that is no medicine";
 
     Shown.clear();
     s->DoCtrlKey('S');
@@ -1389,13 +1435,15 @@ TEST_F(PharmaWindowsTest, ACountImportedFromAFileKeepsItsBatches)
     EXPECT_EQ(Scalar(QStringLiteral("SELECT GROUP_CONCAT(ItemId, ':', BatchNo, ':', CAST(UnitQty AS DOUBLE), ':', Expire "
                                     "ORDER BY ItemId, BatchNo) FROM doc_det WHERE DocId=%1")
                          .arg(saved)),
-              QStringLiteral("%1:B1:6:%2,%1:B2:3:%3,%1:B3:1:%4,%1:B4:7:%3,%5::6:0,%6:L1:5:%2")
+              QStringLiteral("%1:B1:6:%2,%1:B2:3:%3,%1:B3:1:%4,%1:B4:7:%3,%5::6:0,%6:L1:5:%2,%7::4:0,%8::8:0")
                   .arg(med)
                   .arg(e1)
                   .arg(e2)
                   .arg(e3)
                   .arg(plain)
-                  .arg(left));
+                  .arg(left)
+                  .arg(noBatch)
+                  .arg(noBatchLeft));
 }
 
 // A pharmacy of an older version kept a medicine's layers by expiry date alone: a sale of B0
@@ -1582,6 +1630,215 @@ TEST_F(PharmaWindowsTest, ARefusedExpiryLeavesTheLineWithoutOneAndTheSaveSaysSo)
         EXPECT_EQ(Scalar(QStringLiteral("SELECT Expire FROM doc_det WHERE DocId=%1").arg(doc->DocId())).toInt(),
                   int(EncodeDate(2027, 3, 31)));
         f->close();
+    }
+}
+
+// A pharmacy moves in: part of a medicine's stock came in without a batch (its opening stock,
+// typed before it was made a medicine), part by batch. A count by batch takes the stock
+// without a batch as a line of its own, starting at what that stock holds, each batch's line
+// at what the batch holds; a line is removed as any line. Counted one short without a batch
+// and one over on B1, the item's difference is nothing, yet the result shows each batch's,
+// the adjustments settle each (the one without a batch too), the store holds what was
+// counted and the year then closes. In Arabic, as the pharmacy works.
+TEST_F(PharmaCloseTest, StockWithoutABatchIsCountedSettledAndClosed)
+{
+    const int today = TodayDayNumber();
+    const quint32 med = PlainItem(QStringLiteral("M20"));
+    ASSERT_NO_FATAL_FAILURE(OpeningStock(QStringLiteral("M20"), QStringLiteral("10"), today - 3));
+    ASSERT_NO_FATAL_FAILURE(MakeMedicine(med));
+    ASSERT_GT(Buy(med, QStringLiteral("B1"), today + 300, 5, today - 2), 0) << Shown.join(QLatin1Char('|')).toStdString();
+    ASSERT_GT(Buy(med, QStringLiteral("B2"), today + 400, 5, today - 2), 0) << Shown.join(QLatin1Char('|')).toStdString();
+    UseLanguage(loArabic);
+    auto *f = SavedCount();
+    ASSERT_NE(f, nullptr) << Shown.join(QLatin1Char('|')).toStdString();
+    const qint64 count = f->Doc()->DocId();
+    TStore_FrmDocSubInventory *s = f->SubForm();
+    auto *sheet = dynamic_cast<TStoreDoc *>(s->Doc());
+    ASSERT_NE(sheet, nullptr);
+    const auto col = [s](int Id) { return s->GridManager()->FieldIndexToGridCol(Id); };
+    const guitest::GridDriver d{s->GridItems};
+    // Each line starts at what its batch holds: the stock without a batch 10, B1 and B2 5.
+    const struct
+    {
+        const char *Batch, *Book, *Counted;
+    } lines[] = {{"", "10", "9"}, {"B1", "5", "6"}, {"B2", "5", "5"}};
+    for (int i = 0; i < 3; ++i) {
+        SCOPED_TRACE(lines[i].Batch);
+        const int row = i + 1;
+        d.GoTo(col(sgfCode), row);
+        d.Type(QStringLiteral("M20"));
+        d.Key(Qt::Key_Return);
+        ASSERT_EQ(sheet->Items()->Count(), row) << Shown.join(QLatin1Char('|')).toStdString();
+        if (*lines[i].Batch) {
+            d.GoTo(col(sgfBatchNo), row);
+            d.Type(QLatin1String(lines[i].Batch));
+            d.Key(Qt::Key_Return);
+        }
+        EXPECT_EQ(s->GridItems->CellText(col(sgfQty), row), QLatin1String(lines[i].Book));
+        d.GoTo(col(sgfQty), row);
+        d.Type(QLatin1String(lines[i].Counted));
+        d.Key(Qt::Key_Return);
+    }
+    // A line typed by mistake goes with Ctrl+Delete, whatever its batch.
+    d.GoTo(col(sgfCode), 4);
+    d.Type(QStringLiteral("M20"));
+    d.Key(Qt::Key_Return);
+    ASSERT_EQ(sheet->Items()->Count(), 4);
+    d.GoTo(col(sgfCode), 4);
+    d.Key(Qt::Key_Delete, Qt::ControlModifier);
+    ASSERT_EQ(sheet->Items()->Count(), 3) << Shown.join(QLatin1Char('|')).toStdString();
+    Shown.clear();
+    s->DoCtrlKey('S');
+    const qint64 saved = s->Doc()->DocId();
+    ASSERT_GT(saved, 0) << Shown.join(QLatin1Char('|')).toStdString();
+    EXPECT_EQ(Scalar(QStringLiteral("SELECT GROUP_CONCAT(BatchNo, ':', CAST(UnitQty AS DOUBLE) ORDER BY BatchNo) FROM "
+                                    "doc_det WHERE DocId=%1")
+                         .arg(saved)),
+              QStringLiteral(":9,B1:6,B2:5"));
+
+    // Finished: the item's difference is nothing, each batch's is shown.
+    QTest::mouseClick(f->BtnFinish, Qt::LeftButton);
+    QCoreApplication::processEvents();
+    ASSERT_EQ(f->InventoryDoc()->InventoryData()->InventoryStage(), isDone) << Shown.join(QLatin1Char('|')).toStdString();
+    TVStringGrid *g = f->GridResult;
+    // Code, batch, book, counted and difference.
+    const int cols[] = {1, 8, 3, 5, 6};
+    for (TVStringGrid *page : {g, f->GridShortage, f->GridSurplus})
+        EXPECT_EQ(GridColCaptionAtPos(page, 8), QStringLiteral("التشغيلة")) << page->objectName().toStdString();
+    const QStringList result[] = {{QStringLiteral("M20"), QStringLiteral("بدون تشغيلة"), QStringLiteral("10"),
+                                   QStringLiteral("9"), QStringLiteral("-1")},
+                                  {QStringLiteral("M20"), QStringLiteral("B1"), QStringLiteral("5"), QStringLiteral("6"),
+                                   QStringLiteral("1")},
+                                  {QStringLiteral("M20"), QStringLiteral("B2"), QStringLiteral("5"), QStringLiteral("5"),
+                                   QStringLiteral("0")}};
+    for (int r = 0; r < 3; ++r)
+        for (int c = 0; c < 5; ++c)
+            EXPECT_EQ(g->CellText(cols[c], r + 1), result[r][c]) << "row " << r + 1 << " column " << cols[c];
+    EXPECT_EQ(f->Totals.Edits[0]->text(), QStringLiteral("1")) << "one batch over";
+    EXPECT_EQ(f->Totals.Edits[2]->text(), QStringLiteral("1")) << "one batch short";
+    EXPECT_EQ(f->GridShortage->CellText(8, 1), QStringLiteral("بدون تشغيلة"));
+    EXPECT_EQ(f->GridSurplus->CellText(8, 1), QStringLiteral("B1"));
+
+    // Settled from the window: the shortage comes off the stock without a batch, the surplus
+    // goes to B1.
+    SettleInWindow(f, QStringLiteral("تم حفظ مستند التسوية"));
+    const QString adjusted = QStringLiteral("SELECT GROUP_CONCAT(dd.BatchNo, ':', CAST(dd.UnitQty AS DOUBLE)) FROM doc_det "
+                                            "AS dd INNER JOIN docs AS d ON d.DocId=dd.DocId WHERE d.DocTypeId=%1 AND "
+                                            "d.OtherDocId=%2");
+    EXPECT_EQ(Scalar(adjusted.arg(DocTypeInventoryOut).arg(count)), QStringLiteral(":1"));
+    EXPECT_EQ(Scalar(adjusted.arg(DocTypeInventoryAdd).arg(count)), QStringLiteral("B1:1"));
+    EXPECT_EQ(Scalar(QStringLiteral("SELECT ROUND(Stock) FROM stor_store_items WHERE StoreId=1 AND ItemId=%1").arg(med)),
+              QStringLiteral("20"));
+    EXPECT_EQ(BatchHolds(med, QString()), QStringLiteral("9"));
+    EXPECT_EQ(BatchHolds(med, QStringLiteral("B1")), QStringLiteral("6"));
+    EXPECT_EQ(BatchHolds(med, QStringLiteral("B2")), QStringLiteral("5"));
+
+    // The year closes, and the new period opens with what was counted.
+    UseLanguage(loLatin);
+    CloseYearAndMoveIn(today);
+    if (HasFatalFailure())
+        return;
+    ASSERT_EQ(Engine->CurrentDb(), Target);
+    EXPECT_EQ(OpeningLines(med), QStringLiteral(":0:9,B1:300:6,B2:400:5"));
+    EXPECT_EQ(StockAndBatches(med), QStringLiteral("20|20"));
+}
+
+// Stock without a batch (bought before the item was made a medicine) sold by the batch on
+// the pack: the sale takes it from that stock, and the year close carries what is left of
+// it without a batch (it stopped at the batch sold, never received, below zero: "Error :
+// 2024 At TEndYearStoreDoc"). Where a pack of that batch was bought afterwards, the batch
+// stands below zero in the books and the close carries it so, as it carries an item's
+// stock below zero. The new period sells the stock to the unit, and a pack beyond it is
+// refused in words.
+TEST_F(PharmaCloseTest, StockWithoutABatchSoldByThePacksBatchIsClosedAndSellsToTheUnit)
+{
+    const int today = TodayDayNumber();
+    const struct
+    {
+        const char *Code;
+        double BoughtLater;
+        const char *Opening, *Stock, *Left;
+    } items[] = {{"M21", 0, ":0:8:1,B1:300:5:1", "13", "8"}, {"M22", 1, ":0:10:1,B1:300:5:1,B5:200:1:-1", "14", "9"}};
+    std::vector<quint32> ids;
+    for (const auto &it : items) {
+        SCOPED_TRACE(it.Code);
+        const QString code = QLatin1String(it.Code);
+        const quint32 med = PlainItem(code);
+        ids.push_back(med);
+        ASSERT_GT(Buy(med, QString(), 0, 10, today - 3), 0) << Shown.join(QLatin1Char('|')).toStdString();
+        ASSERT_NO_FATAL_FAILURE(MakeMedicine(med));
+        ASSERT_GT(Buy(med, QStringLiteral("B1"), today + 300, 5, today - 3), 0) << Shown.join(QLatin1Char('|')).toStdString();
+        auto *f = SellInWindow(code, QStringLiteral("2"), QStringLiteral("B5"));
+        ASSERT_EQ(Lines(f)->Count(), 1);
+        f->SaleDoc()->Data()->SetDocDate(today - 2);
+        Lines(f)->Items(0)->SetExpireDate(today + 200);
+        Shown.clear();
+        f->DoCtrlKey('S');
+        ASSERT_GT(f->SaleDoc()->DocId(), 0) << Shown.join(QLatin1Char('|')).toStdString();
+        f->close();
+        EXPECT_EQ(Scalar(QStringLiteral("SELECT BatchNo FROM doc_det WHERE DocId=%1").arg(f->SaleDoc()->DocId())),
+                  QStringLiteral("B5"))
+            << "the pack's batch is the line's";
+        if (it.BoughtLater > 0) {
+            ASSERT_GT(Buy(med, QStringLiteral("B5"), today + 200, it.BoughtLater, today - 2), 0)
+                << Shown.join(QLatin1Char('|')).toStdString();
+        }
+    }
+
+    CloseYearAndMoveIn(today - 1);
+    if (HasFatalFailure())
+        return;
+    ASSERT_EQ(Engine->CurrentDb(), Target);
+    for (size_t i = 0; i < ids.size(); ++i) {
+        SCOPED_TRACE(items[i].Code);
+        // Batch, expiry (days from today), quantity and effect of each opening line.
+        EXPECT_EQ(Scalar(QStringLiteral("SELECT GROUP_CONCAT(CONCAT(dd.BatchNo, ':', IF(dd.Expire=0, 0, CAST(dd.Expire AS "
+                                        "SIGNED) - %2), ':', ROUND(dd.UnitQty), ':', dd.Effect) ORDER BY dd.BatchNo) FROM "
+                                        "doc_det AS dd INNER JOIN docs AS d ON d.DocId=dd.DocId WHERE d.DocTypeId=202 AND "
+                                        "dd.ItemId=%1")
+                             .arg(QString::number(ids[i]), QString::number(today))),
+                  QLatin1String(items[i].Opening));
+        EXPECT_EQ(Scalar(QStringLiteral("SELECT ROUND(Stock) FROM stor_store_items WHERE StoreId=1 AND ItemId=%1").arg(ids[i])),
+                  QLatin1String(items[i].Stock));
+        // What is left without a batch sells by the packs' batch; then only B1 is left.
+        auto *all = SellInWindow(QLatin1String(items[i].Code), QLatin1String(items[i].Left), QStringLiteral("B6"));
+        ASSERT_EQ(Lines(all)->Count(), 1);
+        Lines(all)->Items(0)->SetExpireDate(today + 200);
+        Shown.clear();
+        all->DoCtrlKey('S');
+        ASSERT_GT(all->SaleDoc()->DocId(), 0) << Shown.join(QLatin1Char('|')).toStdString();
+        all->close();
+        EXPECT_EQ(Scalar(QStringLiteral("SELECT ROUND(Stock) FROM stor_store_items WHERE StoreId=1 AND ItemId=%1").arg(ids[i])),
+                  QStringLiteral("5"));
+    }
+    const std::pair<TLangOption, const char *> langs[] = {
+        {loLatin, "The batch B7 of the item M21 was never received in this store"},
+        {loArabic, "التشغيلة B7 للصنف M21 لم تدخل هذا المستودع"}};
+    for (const auto &[lang, words] : langs)
+        ExpectSaleRefused(ids[0], QStringLiteral("M21"), "1", "B7", lang, words, QStringLiteral("5|5"));
+}
+
+// The close's opening documents that a store refuses say why in words, in the user's
+// language, never as an error number.
+TEST_F(PharmaCloseTest, ARefusedOpeningDocumentIsToldInWords)
+{
+    const std::pair<TLangOption, const char *> langs[] = {
+        {loLatin, "The batch B5 of the item M9 holds only 0 in this store on the document's date, and the document "
+                  "takes 2 of it"},
+        {loArabic, "لم يبق من التشغيلة B5 للصنف M9 في هذا المستودع في تاريخ المستند إلا 0، والمستند يأخذ منها 2"}};
+    for (const auto &[lang, words] : langs) {
+        SCOPED_TRACE(words);
+        UseLanguage(lang);
+        TYearCloser closer(Engine.get());
+        QStringList said;
+        closer.OnNotifyError = [&said](const QString &Text) { said << Text; };
+        TMYCloserStores stores(&closer);
+        auto doc = TDoc::Make<TEndYearStoreDoc>(&stores, 1);
+        doc->OnCompNotify(nullptr, seBatchShort, {QStringLiteral("B5"), QStringLiteral("M9"), QStringLiteral("0"),
+                                                  QStringLiteral("2")});
+        ASSERT_EQ(said.size(), 1);
+        EXPECT_TRUE(said[0].contains(QString::fromUtf8(words))) << said[0].toStdString();
+        EXPECT_FALSE(said[0].contains(QLatin1String("2024"))) << said[0].toStdString();
     }
 }
 

@@ -2,6 +2,7 @@
 
 #include <QDate>
 #include <algorithm>
+#include <cmath>
 #include <map>
 
 #include "appcore/AppBaseHelper.h"
@@ -59,6 +60,16 @@ const char *const ResultCostJoin =
     " LEFT JOIN stor_store_items AS ssi ON ssi.ItemId=f.ItemId AND ssi.StoreId=$StoreId"
     " LEFT JOIN stor_it_units AS u ON u.ItemId=f.ItemId AND u.UnitNo=1 ";
 const char *const ResultCost = "COALESCE(NULLIF(ssi.PPrice, 0), u.PPrice, 0)";
+
+// The rows of a count's result (alias f): an item's, and a medicine's batch by batch (the
+// stock without a batch the empty batch's), each with the batch's book stock, expected
+// quantity and variance.
+const char *const ResultRows =
+    "(SELECT fi.DocId, fi.ItemId, b.ItemId IS NOT NULL AS ByBatch, IFNULL(b.BatchNo, '') AS BatchNo, IFNULL(b.Expire, "
+    "0) AS Expire, b.Book, "
+    "IFNULL(b.Expected, fi.Expected) AS Expected, IFNULL(b.Expected - b.Counted, fi.`Variance`) AS `Variance` FROM "
+    "doc_inventory_final AS fi LEFT JOIN doc_inventory_batches AS b ON b.DocId=fi.DocId AND b.ItemId=fi.ItemId WHERE "
+    "fi.DocId=$DocId) AS f";
 
 TCacheListBranchItem *storeById(int Id)
 {
@@ -332,37 +343,46 @@ bool TInventoryData::PopulateActualStocksAndVariance(bool CountedOnly)
     // A medicine is kept by batch: its result item by item is split by batch, the book of
     // each batch (the same documents as the item's expected quantity) against what the
     // sheets counted of it, so that the adjustments take a shortage from the batches
-    // counted short and add a surplus to those counted over. The batch's expiry is the one
-    // it came in with, else the one the sheet gives.
-    const QString batches =
-        SFormat(QStringLiteral(
-                    "INSERT INTO doc_inventory_batches (DocId, ItemId, BatchNo, Expire, Expected, Counted) SELECT $DocId, "
-                    "t.ItemId, t.BatchNo, IFNULL(MAX(t.InExpire), MAX(t.Expire)), SUM(t.E), SUM(t.C) FROM ("
-                    "SELECT dd.ItemId, dd.BatchNo, MAX(IF(dd.Effect>0, dd.Expire, NULL)) AS InExpire, MAX(dd.Expire) AS "
-                    "Expire, SUM($Qty * dd.Effect) AS E, 0 AS C FROM doc_det AS dd INNER JOIN docs AS d ON "
-                    "d.DocId=dd.DocId INNER JOIN stor_items AS si ON si.ItemId=dd.ItemId WHERE (dd.StoreId=$StoreId) AND "
-                    "(d.Deleted=0) AND (dd.Effect<>0) AND (si.Nature=$Nature) AND NOT ((d.OtherDocId=$DocId) AND "
-                    "(d.DocTypeId IN ($Sheet,$Add,$Out))) GROUP BY dd.ItemId, dd.BatchNo "
-                    "UNION ALL SELECT dd.ItemId, dd.BatchNo, NULL, MAX(dd.Expire), 0, SUM($Qty) FROM doc_det AS dd INNER "
-                    "JOIN docs AS d ON d.DocId=dd.DocId INNER JOIN stor_items AS si ON si.ItemId=dd.ItemId WHERE "
-                    "(d.Deleted=0) AND (d.OtherDocId=$DocId) AND (d.DocTypeId=$Sheet) AND (dd.StoreId<>0) AND "
-                    "(si.Nature=$Nature) GROUP BY dd.ItemId, dd.BatchNo) AS t INNER JOIN doc_inventory_final AS f ON "
-                    "f.DocId=$DocId AND f.ItemId=t.ItemId GROUP BY t.ItemId, t.BatchNo HAVING (SUM(t.E)<>0) OR "
-                    "(SUM(t.C)<>0)"),
-                QStringLiteral("$Qty,$StoreId,$DocId,$Nature,$Sheet,$Add,$Out"),
-                {QString::fromLatin1(BaseQty), FWorkStore, FDoc->DocId(), int(inMedicine), int(DocTypeSubInventory),
-                 int(DocTypeInventoryAdd), int(DocTypeInventoryOut)});
+    // counted short and add a surplus to those counted over. The stock without a batch is
+    // the empty batch's: what came in without one, less what went out of it by the batch on
+    // the pack, a batch the store never received (unless a sheet found that batch on the
+    // shelf: it is then counted as itself, and its surplus brings it in). The batch's
+    // expiry is the one it came in with, else the one the sheet gives.
+    const QString sheetLines =
+        SFormat(QStringLiteral("FROM doc_det AS dd INNER JOIN docs AS d ON d.DocId=dd.DocId INNER JOIN stor_items AS si ON "
+                               "si.ItemId=dd.ItemId WHERE (d.Deleted=0) AND (d.OtherDocId=$DocId) AND (d.DocTypeId=$Sheet) "
+                               "AND (dd.StoreId<>0) AND (si.Nature=$Nature)"),
+                QStringLiteral("$DocId,$Sheet,$Nature"), {FDoc->DocId(), int(DocTypeSubInventory), int(inMedicine)});
+    const QString batches = SFormat(
+        QStringLiteral(
+            "INSERT INTO doc_inventory_batches (DocId, ItemId, BatchNo, Expire, Book, Expected, Counted) SELECT $DocId, "
+            "t.ItemId, t.BatchNo, IFNULL(MAX(t.InExpire), MAX(t.Expire)), SUM(t.B), SUM(t.E), SUM(t.C) FROM ("
+            "SELECT g.ItemId, IF((g.BatchNo<>'') AND (g.Received=0) AND NOT EXISTS (SELECT 1 $Sheets AND "
+            "(dd.ItemId=g.ItemId) AND (dd.BatchNo=g.BatchNo)), '', g.BatchNo) AS BatchNo, g.InExpire, g.Expire, g.B, "
+            "g.E, 0 AS C FROM (SELECT dd.ItemId, dd.BatchNo, SUM(dd.Effect>0) AS Received, MAX(IF(dd.Effect>0, "
+            "dd.Expire, NULL)) AS InExpire, MAX(dd.Expire) AS Expire, SUM(IF(d.DocId<$DocId, $Qty * dd.Effect, 0)) AS "
+            "B, SUM($Qty * dd.Effect) AS E FROM doc_det AS dd INNER JOIN docs AS d ON d.DocId=dd.DocId INNER JOIN "
+            "stor_items AS si ON si.ItemId=dd.ItemId WHERE (dd.StoreId=$StoreId) AND (d.Deleted=0) AND (dd.Effect<>0) "
+            "AND (si.Nature=$Nature) AND NOT ((d.OtherDocId=$DocId) AND (d.DocTypeId IN ($Sheet,$Add,$Out))) GROUP BY "
+            "dd.ItemId, dd.BatchNo) AS g "
+            "UNION ALL SELECT dd.ItemId, dd.BatchNo, NULL, MAX(dd.Expire), 0, 0, SUM($Qty) $Sheets GROUP BY dd.ItemId, "
+            "dd.BatchNo) AS t INNER JOIN doc_inventory_final AS f ON f.DocId=$DocId AND f.ItemId=t.ItemId GROUP BY "
+            "t.ItemId, t.BatchNo HAVING (SUM(t.E)<>0) OR (SUM(t.C)<>0)"),
+        QStringLiteral("$Sheets,$Qty,$StoreId,$DocId,$Nature,$Sheet,$Add,$Out"),
+        {sheetLines, QString::fromLatin1(BaseQty), FWorkStore, FDoc->DocId(), int(inMedicine), int(DocTypeSubInventory),
+         int(DocTypeInventoryAdd), int(DocTypeInventoryOut)});
     if (ExecuteSimpleQuery(batches) < 0 || ErrorNo() != 0)
         return false;
-    // The count's totals: the items found in excess and short, and the differences, each
-    // with its value at cost (a shortage counts negative in the net difference).
+    // The count's totals: the items (a medicine's batches each) found in excess and short,
+    // and the differences, each with its value at cost (a shortage counts negative in the
+    // net difference).
     const QString diff = QStringLiteral("(-f.`Variance`)");
     const QString value = QStringLiteral("ROUND(-f.`Variance` * ") + QLatin1String(ResultCost) + QStringLiteral(", 4)");
     const QString totals =
         SFormat(QStringLiteral("UPDATE doc_inventory AS di, (SELECT IFNULL(SUM($Dif>0), 0) AS EC, IFNULL(SUM(IF($Dif>0, $Val, 0)), "
                                "0) AS EV, IFNULL(SUM($Dif<0), 0) AS SC, IFNULL(SUM(IF($Dif<0, -$Val, 0)), 0) AS SV, "
-                               "IFNULL(SUM($Dif<>0), 0) AS DC, IFNULL(SUM($Val), 0) AS DV FROM doc_inventory_final AS f")
-                    + QLatin1String(ResultCostJoin)
+                               "IFNULL(SUM($Dif<>0), 0) AS DC, IFNULL(SUM($Val), 0) AS DV FROM ")
+                    + QLatin1String(ResultRows) + QLatin1String(ResultCostJoin)
                     + QStringLiteral("WHERE f.DocId=$DocId) AS t SET di.ExcessC=t.EC, di.ExcessV=t.EV, di.ShortageC=t.SC, "
                                      "di.ShortageV=t.SV, di.DifferenceC=t.DC, di.DifferenceV=t.DV, di.StillActive=0, "
                                      "di.InventoryStage=$Stage WHERE di.Idx=$Idx"),
@@ -494,12 +514,13 @@ std::vector<TInventoryResultRow> TInventoryStoreDoc::LoadResult()
     if (FDocId == 0 || FInventory->InventoryStage() != isDone)
         return rows;
     const QString sql =
-        SFormat(QStringLiteral("SELECT f.ItemId, si.ItemCode, si.ItemNameA, si.ItemNameL, IFNULL(b.Qty, 0), f.Expected, "
-                               "f.Expected - f.`Variance`, -f.`Variance`, ROUND(-f.`Variance` * $Cost, 4), $Cost, "
-                               "IFNULL(u.UnitId, 1) FROM doc_inventory_final AS f INNER JOIN stor_items AS si ON "
-                               "si.ItemId=f.ItemId LEFT JOIN doc_inventory_before AS b ON b.DocId=f.DocId AND "
-                               "b.ItemId=f.ItemId")
-                    + QLatin1String(ResultCostJoin) + QStringLiteral("WHERE f.DocId=$DocId ORDER BY si.ItemCode"),
+        SFormat(QStringLiteral("SELECT f.ItemId, si.ItemCode, si.ItemNameA, si.ItemNameL, IFNULL(f.Book, IFNULL(bf.Qty, 0)), "
+                               "f.Expected, f.Expected - f.`Variance`, -f.`Variance`, ROUND(-f.`Variance` * $Cost, 4), "
+                               "$Cost, IFNULL(u.UnitId, 1), f.BatchNo, f.Expire, f.ByBatch FROM ")
+                    + QLatin1String(ResultRows)
+                    + QStringLiteral(" INNER JOIN stor_items AS si ON si.ItemId=f.ItemId LEFT JOIN doc_inventory_before AS "
+                                     "bf ON bf.DocId=f.DocId AND bf.ItemId=f.ItemId")
+                    + QLatin1String(ResultCostJoin) + QStringLiteral("ORDER BY si.ItemCode, f.Expire, f.BatchNo"),
                 QStringLiteral("$Cost,$StoreId,$DocId"), {QString::fromLatin1(ResultCost), StoreId(), FDocId});
     std::unique_ptr<TAbstractRecordSet> rs = CreateRecordSet(sql);
     if (!rs)
@@ -517,6 +538,9 @@ std::vector<TInventoryResultRow> TInventoryStoreDoc::LoadResult()
         row.Value = Money::fromString(cellText(rs.get(), 8));
         row.Cost = cellText(rs.get(), 9).toDouble();
         row.UnitId = int(cellInt(rs.get(), 10));
+        row.BatchNo = cellText(rs.get(), 11);
+        row.Expire = int(cellInt(rs.get(), 12));
+        row.ByBatch = cellInt(rs.get(), 13) != 0;
         rows.push_back(row);
     }
     return rows;
@@ -717,43 +741,11 @@ std::vector<TInventoryResultRow> TInventoryModule::DifferencesOfKind(int Kind)
     TInventoryStoreDoc *count = Doc();
     if (!count)
         return rows;
-    const auto ofKind = [Kind](Money Difference) { return Kind == -1 ? Difference < Money() : Difference > Money(); };
-    // The batches of the medicines the count found, with what each was expected to hold and
-    // what was counted of it.
-    struct TBatch
-    {
-        QString BatchNo;
-        int Expire;
-        Money Difference;
-    };
-    std::map<quint32, std::vector<TBatch>> batches;
-    TDbObject db(DbEngine());
-    if (std::unique_ptr<TAbstractRecordSet> rs = db.CreateRecordSet(
-            QStringLiteral("SELECT ItemId, BatchNo, Expire, Counted - Expected FROM doc_inventory_batches WHERE DocId=%1 "
-                           "ORDER BY ItemId, Expire, BatchNo")
-                .arg(count->DocId())))
-        for (qint64 r = 0; r < rs->RowCount() && rs->MoveTo(r); ++r)
-            batches[quint32(cellInt(rs.get(), 0))].push_back(
-                {cellText(rs.get(), 1), int(cellInt(rs.get(), 2)), Money::fromString(cellText(rs.get(), 3))});
-    for (const TInventoryResultRow &r : count->LoadResult()) {
-        const auto b = batches.find(r.ItemId);
-        if (b == batches.end()) {
-            if (ofKind(r.Difference))
-                rows.push_back(r);
-            continue;
-        }
-        // A medicine is settled batch by batch: its batches counted short give the shortage,
-        // those counted over the surplus, whatever the item's net difference.
-        for (const TBatch &x : b->second) {
-            if (!ofKind(x.Difference))
-                continue;
-            TInventoryResultRow row = r;
-            row.Difference = x.Difference;
-            row.BatchNo = x.BatchNo;
-            row.Expire = x.Expire;
-            rows.push_back(row);
-        }
-    }
+    // A medicine is settled batch by batch: its batches counted short give the shortage,
+    // those counted over the surplus, whatever the item's net difference.
+    for (const TInventoryResultRow &r : count->LoadResult())
+        if (Kind == -1 ? r.Difference < Money() : r.Difference > Money())
+            rows.push_back(r);
     return rows;
 }
 
@@ -877,11 +869,16 @@ void TInventoryModule::AddItemsNotInInventory(TStoreDocDetails *Lines)
     }
     if (!byBatch)
         return;
-    rs = db.CreateRecordSet(QStringLiteral("SELECT si.ItemCode, d.ItemId, d.BatchNo, d.Expire, SUM(d.Qty) FROM "
-                                           "stor_store_items_det AS d INNER JOIN stor_items AS si ON si.ItemId=d.ItemId "
-                                           "WHERE (d.StoreId=%1) AND (si.Nature=%2) GROUP BY d.ItemId, d.BatchNo, d.Expire "
-                                           "HAVING SUM(d.Qty)>0 ORDER BY si.ItemCode, d.BatchNo")
-                                .arg(QString::number(store), QString::number(int(inMedicine))));
+    // What each batch holds, the stock without a batch as the empty one's (a batch the
+    // store never received went out of it), at the expiry the batch came in with.
+    rs = db.CreateRecordSet(
+        QStringLiteral("SELECT si.ItemCode, b.ItemId, b.BatchNo, IFNULL(MAX(b.Expire), 0), SUM(b.Qty) FROM (SELECT "
+                       "dd.ItemId, IF(SUM(dd.Effect>0)=0, '', dd.BatchNo) AS BatchNo, MAX(IF(dd.Effect>0, dd.Expire, "
+                       "NULL)) AS Expire, SUM(%1 * dd.Effect) AS Qty FROM doc_det AS dd INNER JOIN stor_items AS si ON "
+                       "si.ItemId=dd.ItemId WHERE (dd.StoreId=%2) AND (dd.Effect<>0) AND (si.Nature=%3) GROUP BY "
+                       "dd.ItemId, dd.BatchNo) AS b INNER JOIN stor_items AS si ON si.ItemId=b.ItemId GROUP BY b.ItemId, "
+                       "b.BatchNo HAVING SUM(b.Qty)>0 ORDER BY si.ItemCode, b.BatchNo")
+            .arg(QLatin1String(BaseQty), QString::number(store), QString::number(int(inMedicine))));
     for (qint64 r = 0; rs && r < rs->RowCount() && rs->MoveTo(r); ++r) {
         const QString batch = cellText(rs.get(), 2);
         // Batches already on the document keep what was counted for them.
@@ -1123,6 +1120,11 @@ bool TInventoryAdjustDoc::GetUpdatable()
     return FDocId == 0 && TStoreDoc::GetUpdatable();
 }
 
+bool TInventoryAdjustDoc::MovesStockWithoutBatch()
+{
+    return DocType() == DocTypeInventoryAdd || DocType() == DocTypeInventoryOut;
+}
+
 bool TInventoryAdjustDoc::DoSave()
 {
     const int type = DocType();
@@ -1247,6 +1249,9 @@ bool TStoreDocDetailsInventory::CheckItemsBatches()
         if (!l->IsMedicine() || l->IsService() || l->IsMemo() || l->ItemIdValue() == 0 || !l->GetModified())
             continue;
         if (l->BatchNo().trimmed().isEmpty()) {
+            auto *line = dynamic_cast<TStoreDetItemInventory *>(l);
+            if (line && line->CountsStockWithoutBatch())
+                continue;
             l->Notify(seBadItemBatch, {l->GetItemCode()});
             return false;
         }
@@ -1272,6 +1277,12 @@ void TStoreDocDetailsInventory::AfterAddItem(TStoreDetItem *Line)
 {
     if (!Line || Line->IsMemo() || Line->IsService())
         return;
+    // A medicine is counted batch by batch: its line starts from what its batch holds.
+    auto *line = dynamic_cast<TStoreDetItemInventory *>(Line);
+    if (line && countedByBatch(line)) {
+        line->ProposeBatchStock();
+        return;
+    }
     // The count starts from the book stock in the line's unit (never below nothing).
     const Money stock = Line->WorkUnit() ? Line->WorkUnit()->ItemStock() : Money();
     Line->SetUnitQty(stock < Money() ? Money() : stock);
@@ -1304,13 +1315,46 @@ bool TStoreDetItemInventory::DoValidate()
 {
     TStoreDoc *doc = Doc();
     if (doc && doc->StoreEffect() == deNone && IsMedicine()) {
-        if (BatchNo().isEmpty()) {
+        if (BatchNo().isEmpty() && !CountsStockWithoutBatch()) {
             Notify(seBadItemBatch, {GetItemCode()});
             return false;
         }
         return true;
     }
     return TStoreDetItem::DoValidate();
+}
+
+bool TStoreDetItemInventory::CountsStockWithoutBatch()
+{
+    return BatchNo().trimmed().isEmpty() && HoldsStockWithoutBatch();
+}
+
+bool TStoreDetItemInventory::HoldsStockWithoutBatch()
+{
+    TStoreDocDetails *det = Details();
+    TStoreDoc *doc = Doc();
+    return det && doc && IsMedicine() && ItemIdValue() != 0
+           && std::abs(det->StockWithoutBatch(ItemIdValue(), StoreId(), doc->DocId())) > 1e-9;
+}
+
+void TStoreDetItemInventory::ProposeBatchStock()
+{
+    TStoreDocDetails *det = Details();
+    const double held = det ? det->BatchBookStock(ItemIdValue(), StoreId(), BatchNo()) : 0;
+    // In the line's unit, never below nothing.
+    SetUnitQty(Money::fromDouble(std::max(held, 0.0) / std::max(1, UnitFactor())));
+    FProposedQty = UnitQty();
+    FProposed = true;
+}
+
+void TStoreDetItemInventory::SetBatchNo(const QString &Value)
+{
+    const QString before = BatchNo();
+    const bool proposed = FProposed && UnitQty() == FProposedQty;
+    TStoreDetItem::SetBatchNo(Value);
+    TStoreDoc *doc = Doc();
+    if (BatchNo() != before && proposed && !IsLoading() && doc && doc->StoreEffect() == deNone && countedByBatch(this))
+        ProposeBatchStock();
 }
 
 bool TStoreDetItemInventory::CheckQty()
@@ -1343,9 +1387,11 @@ void TStoreInventoryDetImport::Callback(TImportFieldsData &Row, bool &Continue)
     }
     if (countedByBatch(line)) {
         // A medicine's row counts one batch: without it the row says nothing of the shelf,
-        // and the line it would make could never be saved.
+        // and the line it would make could never be saved; unless the store holds stock of
+        // the item without a batch, which the row then counts.
         const QString batch = Row.BatchNo.trimmed();
-        if (batch.isEmpty()) {
+        auto *counted = dynamic_cast<TStoreDetItemInventory *>(line);
+        if (batch.isEmpty() && !(counted && counted->HoldsStockWithoutBatch())) {
             if (added)
                 FItems->Remove(line);
             LogError(3, Row.Code);

@@ -126,9 +126,11 @@ struct TInventoryResultRow
     // The item's base unit (number 1).
     int UnitId = 1;
     // A medicine's difference is one batch's: the batch and its expiry (empty for items
-    // that are not counted by batch).
+    // that are not counted by batch). ByBatch: the row is a batch's; its empty batch is then
+    // the stock without a batch.
     QString BatchNo;
     int Expire = 0;
+    bool ByBatch = false;
 };
 
 // One sheet of a count as its list shows it.
@@ -197,7 +199,9 @@ public:
     bool UncountedItems(int &Count, Money &Value);
     bool GetInventoryAdjusted();
     // The result of a finished count, one row per item with a book stock, an expected
-    // quantity or a counted one, in item code order (none before the count is finished).
+    // quantity or a counted one (a medicine's per batch, the stock without a batch its
+    // empty batch's), in item code order, a medicine's batches by expiry (none before the
+    // count is finished).
     std::vector<TInventoryResultRow> LoadResult();
     // The number of the adjustment of a type (207, 208) made from the count, empty when none.
     QString AdjustmentCode(int DocType);
@@ -308,6 +312,8 @@ public:
     TInventoryStoreDoc *InventoryDoc() const { return FInventoryDoc; }
     void SetInventoryDoc(TInventoryStoreDoc *Value) { FInventoryDoc = Value; }
     bool GetUpdatable() override;
+    // An adjustment settles what the count found of the stock without a batch too.
+    bool MovesStockWithoutBatch() override;
     // A new adjustment settles its count once: inside its save, with the count's row
     // locked, an adjustment of the same kind saved meanwhile by another workstation
     // refuses this one (20002).
@@ -367,15 +373,30 @@ public:
     bool LoadByCode(const QString &Code) override;
     bool CheckQty() override;
     bool ValidateQty(Money &AllQty, Money Qty) override;
-    // A counted medicine needs its batch; the serial number of one pack means nothing on
-    // a line that counts many.
+    // A counted medicine needs its batch, or counts the stock without one where the store
+    // holds such; the serial number of one pack means nothing on a line that counts many.
     bool DoValidate() override;
+    // A pharmacy's medicine line of a sheet starts at what the books hold of its batch (of
+    // the stock without a batch while it has none); another batch typed proposes that
+    // batch's, until a quantity of the counter's own is typed.
+    void SetBatchNo(const QString &Value) override;
+    void ProposeBatchStock();
+    // The line counts the store's stock of the item that has no batch: a medicine line
+    // without one, where the books hold such stock (HoldsStockWithoutBatch).
+    bool CountsStockWithoutBatch();
+    bool HoldsStockWithoutBatch();
+
+private:
+    // The quantity the line was last given from the books.
+    Money FProposedQty;
+    bool FProposed = false;
 };
 
 // The line import of counts: every row adds its quantity to the item's line; in a pharmacy
-// a medicine's row to the line of its batch, and a medicine's row without a batch is
-// refused, naming its row; so is a row giving a batch or expiry date for an item that keeps
-// none.
+// a medicine's row to the line of its batch (a row without one to the line of the stock
+// without a batch, where the store holds such), and a medicine's row without a batch is
+// otherwise refused, naming its row; so is a row giving a batch or expiry date for an item
+// that keeps none.
 class TStoreInventoryDetImport : public TStoreItemsDetImport
 {
 public:

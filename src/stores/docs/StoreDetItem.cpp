@@ -1389,7 +1389,7 @@ bool TStoreDetItem::DoValidate()
     // A medicine moves with its pack's serial number and batch; the person is told which one
     // the line lacks rather than the save doing nothing; the batch first, which a sale line
     // typed by its code starts without.
-    if (FBatchNo.isEmpty()) {
+    if (FBatchNo.isEmpty() && !(Doc() && Doc()->MovesStockWithoutBatch())) {
         Notify(seBadItemBatch, {GetItemCode()});
         return false;
     }

@@ -321,7 +321,7 @@ public:
     void SetVatPercent(Money Value);
     void SetVatValue(Money Value);
     void SetExpireDate(int Value);
-    void SetBatchNo(const QString &Value);
+    virtual void SetBatchNo(const QString &Value);
     void SetMedicineSN(const QString &Value);
     void SetNotes(const QString &Value);
     void SetMemo(const QString &Value);

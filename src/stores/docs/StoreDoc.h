@@ -123,6 +123,10 @@ public:
     virtual bool IsOutDoc() { return GetStoreEffect() == deDecrease; }
     virtual bool IsPharmaSalesInv() { return false; }
     virtual bool CanOutOfStock();
+    // A pharmacy's medicine line without a batch moves the stock that has none (stock that
+    // came in before batches were kept), as a batch of its own: only the documents that
+    // settle a count do so; every other document names the batch of its packs.
+    virtual bool MovesStockWithoutBatch() { return false; }
     virtual bool CanUseDetQuickSave();
     virtual bool CanUseSerialNo();
     virtual bool CanUseBatchNo();

@@ -401,8 +401,15 @@ bool TStoreDocDetails::CheckItemsBatches()
         if (!movesByBatch(l))
             continue;
         if (l->BatchNo().trimmed().isEmpty()) {
-            l->Notify(seBadItemBatch, {l->GetItemCode()});
-            return false;
+            if (!doc->MovesStockWithoutBatch()) {
+                l->Notify(seBadItemBatch, {l->GetItemCode()});
+                return false;
+            }
+            // It moves the stock without a batch: it takes no more than that stock holds
+            // (asked inside the save), and gives back to it without an expiry.
+            if (effect == deDecrease)
+                batches.insert({l->ItemIdValue(), l->StoreId(), l->BatchNo()});
+            continue;
         }
         // A batch comes in with the expiry on its packs; none is made up for it (a line
         // stored before, left as it was, is not asked again).
@@ -417,6 +424,10 @@ bool TStoreDocDetails::CheckItemsBatches()
     // is asked inside the save, under the lock of the item's stock (CheckBatchesHeld).
     FCarriedBatches.clear();
     for (const auto &[itemId, storeId, batch] : batches) {
+        if (batch.trimmed().isEmpty()) {
+            FCarriedBatches.insert({itemId, storeId, batch});
+            continue;
+        }
         std::map<int, double> held;
         if (!BatchExpiries(itemId, storeId, batch, held))
             return false;
@@ -542,6 +553,22 @@ double TStoreDocDetails::StockWithoutBatch(quint32 ItemId, int StoreId, qint64 D
             left += rs->GetFieldValue(0).toDouble();
     }
     return left;
+}
+
+double TStoreDocDetails::BatchBookStock(quint32 ItemId, int StoreId, const QString &Batch)
+{
+    TStoreDoc *doc = StoreDoc();
+    const qint64 docId = doc ? doc->DocId() : 0;
+    if (Batch.trimmed().isEmpty())
+        return StockWithoutBatch(ItemId, StoreId, docId);
+    std::unique_ptr<TAbstractRecordSet> rs = CreateRecordSet(
+        QStringLiteral("SELECT SUM((dd.UnitQty + dd.BonusQty) * dd.UnitFactor * dd.Effect), SUM(dd.Effect > 0) FROM "
+                       "doc_det AS dd WHERE (dd.StoreId=%1) AND (dd.ItemId=%2) AND (dd.BatchNo='%3') AND (dd.Effect<>0) "
+                       "AND (dd.DocId<>%4)")
+            .arg(QString::number(StoreId), QString::number(ItemId), EscapeSqlText(Batch), QString::number(docId)));
+    if (!rs || rs->RowCount() == 0 || !rs->MoveTo(0) || rs->GetFieldValue(1).toLongLong() == 0)
+        return 0;
+    return rs->GetFieldValue(0).toDouble();
 }
 
 bool TStoreDocDetails::ConfirmExpiredBatches()

@@ -87,7 +87,7 @@ public:
     // more of a batch than the store holds of it on the document's date (and after it), so
     // that an item's stock stays the sum of its batches' and two tills cannot both take a
     // batch's last units.
-    bool CheckBatchesHeld();
+    virtual bool CheckBatchesHeld();
     // The stock per expiry of a batch of the item in the store, by the other documents'
     // lines; expiries the store never received are left out. False when it cannot be read.
     bool BatchExpiries(quint32 ItemId, int StoreId, const QString &Batch, std::map<int, double> &Held);
@@ -99,6 +99,10 @@ public:
     // period without batches, less what was sold of it since by batches the store never
     // received), in base units, read under lock; this document's own stored lines left out.
     double StockWithoutBatch(quint32 ItemId, int StoreId, qint64 DocId);
+    // What the store's books hold of a batch of the item, in base units, this document's
+    // stored lines left out: for an empty batch the stock without a batch; a batch the store
+    // never received holds nothing of its own (its lines went out of the stock without one).
+    double BatchBookStock(quint32 ItemId, int StoreId, const QString &Batch);
     // Medicine lines whose batch expired before the document's date are bought or sold only
     // after the user's yes (asked before the save's transaction).
     virtual bool ConfirmExpiredBatches();

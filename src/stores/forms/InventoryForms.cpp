@@ -11,6 +11,7 @@
 #include <QVBoxLayout>
 
 #include "appcore/AppBaseHelper.h"
+#include "appcore/ComponentProps.h"
 #include "controls/MsgBox.h"
 #include "controls/MyEdit.h"
 #include "controls/grid/VStringGrid.h"
@@ -53,6 +54,8 @@ const std::initializer_list<TFormText> &countTexts()
         {"GridResult.5", "Counted", "الفعلي"},
         {"GridResult.6", "Difference", "الفرق"},
         {"GridResult.7", "Value", "القيمة"},
+        {"GridResult.8", "Batch", "التشغيلة"},
+        {"NoBatch", "No batch", "بدون تشغيلة"},
         {"LblShortageDoc", "Not settled yet", "لم تتم التسوية بعد"},
         {"LblSurplusDoc", "Not settled yet", "لم تتم التسوية بعد"},
         {"LblSettledBy", "Settled by %s", "تمت التسوية بالمستند %s"},
@@ -412,12 +415,15 @@ TVStringGrid *TStore_FrmDocFormInventoryNew::MakeResultGrid(QWidget *Page, const
     l->setContentsMargins(2, 2, 2, 2);
     auto *g = new TVStringGrid(Page);
     g->setObjectName(Name);
-    g->SetColCount(8);
+    // Row, code, name, book, expected, counted, difference, value; a pharmacy counts its
+    // medicines by batch, the batch last (the captions go by the columns' places).
+    const int cols = TStoreDoc::IsPharma() ? 9 : 8;
+    g->SetColCount(cols);
     g->SetRowCount(2);
     g->SetFixedCols(1);
     g->SetFixedRows(1);
-    const int widths[8] = {30, 90, 220, 80, 80, 80, 80, 90};
-    for (int c = 0; c < 8; ++c)
+    const int widths[9] = {30, 90, 220, 80, 80, 80, 80, 90, 100};
+    for (int c = 0; c < cols; ++c)
         g->SetColWidths(c, widths[c]);
     g->OnGetCellText = [this, Kind](QObject *, int ACol, int ARow, QString &Text) {
         Text.clear();
@@ -439,6 +445,7 @@ TVStringGrid *TStore_FrmDocFormInventoryNew::MakeResultGrid(QWidget *Page, const
         case 5: Text = qtyText(r.Counted); break;
         case 6: Text = qtyText(r.Difference); break;
         case 7: Text = moneyText(r.Value); break;
+        case 8: Text = r.ByBatch && r.BatchNo.isEmpty() ? countText("NoBatch", FLang) : r.BatchNo; break;
         default: break;
         }
     };
@@ -537,6 +544,10 @@ void TStore_FrmDocFormInventoryNew::MyCreate()
 void TStore_FrmDocFormInventoryNew::ApplyTexts()
 {
     ApplyFormTexts(this, FLang, countTexts());
+    // The shortage and surplus pages list the result's rows under the result's captions.
+    for (TVStringGrid *g : {GridShortage, GridSurplus})
+        for (int c = 1; c < g->ColCount(); ++c)
+            SetGridColCaptionAtPos(g, c, GridColCaptionAtPos(GridResult, c));
     setTabCaptions(pgcInventory, FLang);
     Totals.SetTexts(FLang);
 }

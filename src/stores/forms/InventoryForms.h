@@ -91,8 +91,9 @@ public:
     QPushButton *BtnFinish = nullptr, *BtnShortage = nullptr, *BtnSurplus = nullptr;
     TInventoryTotalsPanel Totals;
     // The finished count's result, one row per item (code, name, book, expected, counted,
-    // difference, value), and the items found short and in surplus with the number of the
-    // document that settled them.
+    // difference, value; in a pharmacy a medicine's per batch, named after the item's name),
+    // and the items found short and in surplus with the number of the document that
+    // settled them.
     TVStringGrid *GridResult = nullptr, *GridShortage = nullptr, *GridSurplus = nullptr;
     QLabel *LblShortageDoc = nullptr, *LblSurplusDoc = nullptr;
 

@@ -6,6 +6,7 @@
 #include <QVariantList>
 #include <vector>
 
+#include "documents/CustomModule.h"
 #include "documents/Doc.h"
 #include "documents/DocComponent.h"
 #include "documents/DocConsts.h"
@@ -123,9 +124,9 @@ void TEndYearStoreDoc::OnError(const QString &Caller, int ErrorNo)
 void TEndYearStoreDoc::OnCompNotify(void *Sender, int MsgCode, const QVariantList &Values)
 {
     (void)Sender;
-    (void)Values;
-    if (FModuleCloser)
-        FModuleCloser->OnError(ClassName(), MsgCode);
+    if (FModuleCloser && FModuleCloser->YearCloser())
+        FModuleCloser->YearCloser()->NotifyUserForError(
+            FormatModuleMsg(TModule::AppErrorList().GetMsgByCode(MsgCode), Values));
 }
 
 // ---- The step ------------------------------------------------------------------------------
@@ -240,21 +241,26 @@ bool TMYCloserStores::CloseJobPrepare()
         QStringLiteral("UPDATE    $OldDb.ssi_tot AS t, $OldDb.stor_it_units AS si SET t.PPrice=si.PPrice WHERE "
                        "(t.PPrice=0) AND (t.ItemId=si.ItemId) AND (si.UnitNo=1) "),
         // The stock of medicines (and of items kept by expiry or batch) by batch and expiry at
-        // the end date, from their lines; what the batches do not hold of an item's stock (stock
-        // carried in before batches were) goes on without a batch.
+        // the end date, from their lines; what the batches do not hold of an item's stock goes
+        // on without a batch: stock that came in without one (carried in before batches were,
+        // bought before the item was a medicine), less what was sold of it by the batch on the
+        // pack, a batch the store never received (it stands below zero on its own, and is
+        // no stock of the new period's).
         QStringLiteral("DROP TEMPORARY TABLE IF EXISTS $OldDb.ssi_bat"),
         QStringLiteral("CREATE TEMPORARY TABLE $OldDb.ssi_bat(KEY StoreId(StoreId, ItemId)) SELECT StoreId, ItemId, "
                        "UnitQty AS Stock, UnitPrice AS PPrice, UnitId, BatchNo, Expire FROM $OldDb.doc_det WHERE 1<>1"),
         // Priced and in the unit of the item's row (its first unit's where the stores hold no row).
         QStringLiteral("INSERT INTO $OldDb.ssi_bat SELECT g.StoreId, g.ItemId, g.Stock, IFNULL(t.PPrice, u.PPrice), "
                        "IFNULL(t.UnitId, u.UnitId), g.BatchNo, g.Expire FROM (SELECT dd.StoreId, dd.ItemId, dd.BatchNo, "
-                       "dd.Expire, SUM((dd.UnitQty + dd.BonusQty) * dd.UnitFactor * dd.Effect) AS Stock FROM "
-                       "$OldDb.doc_det AS dd INNER JOIN $OldDb.stor_items AS i ON i.ItemId=dd.ItemId LEFT JOIN $NDocs AS d "
-                       "ON d.DocId=dd.DocId WHERE (dd.Effect<>0) AND (d.DocId IS NULL) AND ((i.Nature=13) OR "
-                       "(i.StoreMethod IN (4, 5))) GROUP BY dd.StoreId, dd.ItemId, dd.BatchNo, dd.Expire HAVING (Stock<>0) "
-                       "AND ((dd.BatchNo<>'') OR (dd.Expire<>0))) AS g LEFT JOIN $OldDb.ssi_tot AS t ON "
-                       "(t.StoreId=g.StoreId) AND (t.ItemId=g.ItemId) LEFT JOIN $OldDb.stor_it_units AS u ON "
-                       "(u.ItemId=g.ItemId) AND (u.UnitNo=1)"),
+                       "dd.Expire, SUM((dd.UnitQty + dd.BonusQty) * dd.UnitFactor * dd.Effect) AS Stock, MAX(i.Nature=13) "
+                       "AS Medicine, SUM(SUM(dd.Effect>0)) OVER (PARTITION BY dd.StoreId, dd.ItemId, dd.BatchNo) AS "
+                       "Received FROM $OldDb.doc_det AS dd INNER JOIN $OldDb.stor_items AS i ON i.ItemId=dd.ItemId LEFT "
+                       "JOIN $NDocs AS d ON d.DocId=dd.DocId WHERE (dd.Effect<>0) AND (d.DocId IS NULL) AND ((i.Nature=13) "
+                       "OR (i.StoreMethod IN (4, 5))) GROUP BY dd.StoreId, dd.ItemId, dd.BatchNo, dd.Expire) AS g LEFT JOIN "
+                       "$OldDb.ssi_tot AS t ON (t.StoreId=g.StoreId) AND (t.ItemId=g.ItemId) LEFT JOIN "
+                       "$OldDb.stor_it_units AS u ON (u.ItemId=g.ItemId) AND (u.UnitNo=1) WHERE (g.Stock<>0) AND "
+                       "((g.BatchNo<>'') OR (g.Expire<>0)) AND NOT ((g.Medicine=1) AND (g.BatchNo<>'') AND "
+                       "(g.Received=0))"),
         QStringLiteral("DROP TEMPORARY TABLE IF EXISTS $OldDb.ssi_bat_tot"),
         QStringLiteral("CREATE TEMPORARY TABLE $OldDb.ssi_bat_tot(KEY StoreId(StoreId, ItemId)) SELECT StoreId, ItemId, "
                        "SUM(Stock) AS Stock FROM $OldDb.ssi_bat GROUP BY StoreId, ItemId"),
@@ -319,7 +325,10 @@ bool TMYCloserStores::MakeStoreDocs(const QString &Table, int StoreId, quint32 B
             return true;
         doc->Data()->SetDocDate(FYearCloser->GetEndDate());
         if (!doc->SaveSimple()) {
-            FYearCloser->NotifyUserForError(doc->GetDbErrorMsg());
+            // A refusal of the document's own rules was told in its words already; a
+            // statement the server refused is told with the server's.
+            if (!doc->ErrorMsg().isEmpty())
+                FYearCloser->NotifyUserForError(doc->GetDbErrorMsg());
             return false;
         }
         // Made without a module, the header takes its branch from the store here.

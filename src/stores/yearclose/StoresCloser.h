@@ -32,6 +32,9 @@ public:
     // order), each with its batch and expiry; the number of lines, -1 on a failure.
     // *LastRowId is the last row read.
     int FillFromTable(const QString &Table, int StoreId, quint32 AfterRowId, quint32 *LastRowId);
+    // The lines carry what the old period's books hold of each batch, below zero too, as
+    // they do for an item's stock: there is nothing for them to take from.
+    bool CheckBatchesHeld() override { return true; }
 };
 
 // An opening-stock document of one store, made without a module; its errors go to the
@@ -55,6 +58,7 @@ public:
     bool CanUseDetQuickSave() override { return false; }
     void OnDbError(const QString &Caller, int ErrorNo, const QString &Msg, const QString &Sql) override;
     void OnError(const QString &Caller, int ErrorNo) override;
+    // A refusal of a line or of the document reaches the closer in the user's words.
     void OnCompNotify(void *Sender, int MsgCode, const QVariantList &Values) override;
 
 private:
