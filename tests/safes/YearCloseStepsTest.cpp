@@ -242,8 +242,10 @@ protected:
     }
     void TearDown() override
     {
-        if (Engine)
+        if (Engine) {
             Engine->ExecuteSimpleQuery(QStringLiteral("DROP DATABASE IF EXISTS `%1`").arg(New));
+            Engine->ExecuteSimpleQuery(QStringLiteral("DROP TRIGGER IF EXISTS `%1`.saf_safes_marked").arg(DbName));
+        }
         TBaseModule::ResetExeVerId();
         CacheManager().Reset();
         Doc.Reset();
@@ -289,6 +291,12 @@ TEST_F(WholeYearClose, EveryStepRunsOnceOnTheWholeSchema)
                                     QString::number(StartDate + 10));
     for (const QString &sql : script.split(QLatin1Char(';')))
         ASSERT_GE(Engine->ExecuteSimpleQuery(sql), 0) << sql.toStdString() << Engine->ErrorMsg().toStdString();
+    // A trigger of the company: the new period has it too, but it never acted on the rows the
+    // close copied.
+    ASSERT_GE(Engine->ExecuteSimpleQuery(QStringLiteral("CREATE TRIGGER saf_safes_marked BEFORE INSERT ON saf_safes FOR "
+                                                        "EACH ROW SET NEW.SafeNameL=CONCAT(NEW.SafeNameL, '*')")),
+              0)
+        << Engine->ErrorMsg().toStdString();
     TYearCloser c(Engine.get());
     QStringList errors;
     c.OnNotifyError = [&](const QString &t) { errors << t; };
@@ -297,10 +305,11 @@ TEST_F(WholeYearClose, EveryStepRunsOnceOnTheWholeSchema)
     // Every module went through all its steps, each table was listed once.
     EXPECT_EQ(Engine->GetValue(QStringLiteral("SELECT SettingValue FROM admn_settings WHERE SettingName='CloseState'")).toString(),
               QStringLiteral("0=5\r\n9=5\r\n2=5\r\n3=5\r\n4=3\r\n1=5\r\n5=5\r\n"));
-    // Every base table of the old database is in the new one.
+    // Every base table of the old database is in the new one, also those whose rows no step
+    // carries (the commits' marks start empty), but the close's own list of the documents kept.
     EXPECT_EQ(Engine->GetValue(QStringLiteral("SELECT GROUP_CONCAT(TABLE_NAME) FROM information_schema.TABLES AS o WHERE "
                                               "o.TABLE_SCHEMA='%1' AND o.TABLE_TYPE='BASE TABLE' AND o.TABLE_NAME NOT IN "
-                                              "('ey_docs', 'docs_commit_marks') AND NOT EXISTS (SELECT 1 FROM "
+                                              "('ey_docs') AND NOT EXISTS (SELECT 1 FROM "
                                               "information_schema.TABLES AS n WHERE n.TABLE_SCHEMA='%2' AND "
                                               "n.TABLE_NAME=o.TABLE_NAME)")
                                    .arg(DbName, New))
@@ -309,6 +318,21 @@ TEST_F(WholeYearClose, EveryStepRunsOnceOnTheWholeSchema)
     // The opening documents of each module are there.
     EXPECT_EQ(Engine->GetValue(QStringLiteral("SELECT GROUP_CONCAT(DocTypeId ORDER BY DocTypeId) FROM `%1`.docs").arg(New)).toString(),
               QStringLiteral("101,202,300,500"));
+    EXPECT_EQ(Engine->GetValue(QStringLiteral("SELECT COUNT(*) FROM information_schema.TABLES WHERE TABLE_SCHEMA='%1' AND "
+                                              "TABLE_NAME='ey_docs'")
+                                   .arg(New))
+                  .toString(),
+              QStringLiteral("0"));
+    // The trigger: made once the rows were copied.
+    EXPECT_EQ(Engine->GetValue(QStringLiteral("SELECT SafeNameL FROM `%1`.saf_safes WHERE SafeId=1").arg(New)).toString(),
+              QStringLiteral("Safe"));
+    ASSERT_GE(Engine->ExecuteSimpleQuery(QStringLiteral("INSERT INTO `%1`.saf_safes (SafeId, SafeCode, SafeNameA, SafeNameL, "
+                                                        "SafeType, BranchId) VALUES (2, '02', 'خزينة', 'Second', 0, 1)")
+                                             .arg(New)),
+              0)
+        << Engine->ErrorMsg().toStdString();
+    EXPECT_EQ(Engine->GetValue(QStringLiteral("SELECT SafeNameL FROM `%1`.saf_safes WHERE SafeId=2").arg(New)).toString(),
+              QStringLiteral("Second*"));
 }
 
 } // namespace
