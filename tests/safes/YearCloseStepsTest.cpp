@@ -120,9 +120,11 @@ TEST_F(YearCloseSteps, PartiesAndSafesOpenTheNewYearWithTheirBalancesAtTheEnd)
     ASSERT_GE(Exec(QStringLiteral("INSERT INTO docs_sales (DocId, CustId, Effect, CustomerDue) VALUES (14, 101, 0, 999)")), 1);
     // The supplier: a purchase of 30.00 on credit.
     Sale(15, Supplier, 1, "30", "0", StartDate + 40);
-    // Safe 1: cash 500.00 and a cheque of 200.00; bank 7 paid out 70.00; a deleted voucher.
+    // Safe 1: cash 500.00, a cheque of 200.00 and 34.50 by card; bank 7 paid out 70.00; a
+    // deleted voucher.
     Voucher(21, Safe1, 5, 0, 1, 1, "500", StartDate + 50);
     Voucher(22, Safe1, 5, 0, 2, 1, "200", StartDate + 51);
+    Voucher(25, Safe1, 5, 0, 4, 1, "34.5", StartDate + 51);
     Voucher(23, Bank7, 5, 0, 1, -1, "70", StartDate + 52);
     Voucher(24, Safe1, 5, 0, 1, 1, "1000", StartDate + 53, 1);
     if (HasFatalFailure())
@@ -144,11 +146,11 @@ TEST_F(YearCloseSteps, PartiesAndSafesOpenTheNewYearWithTheirBalancesAtTheEnd)
     // The document after the end came along with its id.
     EXPECT_EQ(NewVal(QStringLiteral("SELECT COUNT(*) FROM $N.docs_sales WHERE DocId=13")), QStringLiteral("1"));
 
-    // Opening vouchers: safe 1's cash and cheque apart, safe 2's receipt, bank 7 short.
+    // Opening vouchers: safe 1's cash, cheque and card apart, safe 2's receipt, bank 7 short.
     EXPECT_EQ(NewVal(QStringLiteral("SELECT GROUP_CONCAT(CONCAT(s.SafeId, '/', s.PmId, '/', s.Effect, '/', CAST(s.ValueL AS "
                                     "DOUBLE), '/', d.DocDate, '/', d.IsSystem) ORDER BY s.SafeId, s.PmId) FROM $N.docs AS d "
                                     "JOIN $N.docs_safes AS s ON s.DocId=d.DocId WHERE d.DocTypeId=500")),
-              QStringLiteral("1/1/1/500/%1/1,1/2/1/200/%1/1,2/1/1/40/%1/1,7/1/-1/70/%1/1").arg(EndDate));
+              QStringLiteral("1/1/1/500/%1/1,1/2/1/200/%1/1,1/4/1/34.5/%1/1,2/1/1/40/%1/1,7/1/-1/70/%1/1").arg(EndDate));
     for (const char *n : {"StartedUp03", "StartedUp04", "StartedUp05"})
         EXPECT_EQ(NewVal(QStringLiteral("SELECT SettingValue FROM $N.admn_settings WHERE SettingName='%1'").arg(QLatin1String(n))),
                   QStringLiteral("1"))
