@@ -697,27 +697,25 @@ bool TYearCloser::DoCreateTables()
     // those marks over with the settings. Such a table starts the new period empty.
     const QStringList unlisted = TablesNoModuleCopies();
     main.Initialize(FModules.TotalTableCount() + unlisted.size(), QStringLiteral("Creating database tables"));
-    mod.Initialize(unlisted.size(), QString());
-    for (const QString &name : unlisted) {
-        sub.Initialize(1, name);
-        if (!CopyTableStructure(name))
+    const auto make = [&](const QString &Name) {
+        sub.Initialize(1, Name);
+        if (!CopyTableStructure(Name))
             return false;
         sub.Update(1);
         mod.Inc(1);
         main.Inc(1);
-    }
+        return true;
+    };
+    mod.Initialize(unlisted.size(), QString());
+    for (const QString &name : unlisted)
+        if (!make(name))
+            return false;
     for (int i = 0; i < FModules.Count(); ++i) {
         TCloserModule *m = FModules.Items(i);
         mod.Initialize(m->TableList().Count(), m->ModuleName());
-        for (int j = 0; j < m->TableList().Count(); ++j) {
-            const QString name = m->TableList().Items(j)->TableName;
-            sub.Initialize(1, name);
-            if (!CopyTableStructure(name))
+        for (int j = 0; j < m->TableList().Count(); ++j)
+            if (!make(m->TableList().Items(j)->TableName))
                 return false;
-            sub.Update(1);
-            mod.Inc(1);
-            main.Inc(1);
-        }
     }
     return true;
 }
