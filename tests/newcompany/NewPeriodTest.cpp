@@ -58,13 +58,12 @@ protected:
     // to Company (the one proposed when empty) as the demo user, in the test's language.
     QString LogOffInto(const QString &Company = QString())
     {
-        QString proposed;
-        Shown.clear();
-        LogInWindow = [&](TAppBaseHelper *) {
+        Proposed.clear();
+        LogInWindow = [this, Company](TAppBaseHelper *) {
             auto *f = MakeForm<TFrm_LogIn>();
             f->show();
             Settle();
-            proposed = f->CmDbs->currentText();
+            Proposed = f->CmDbs->currentText();
             QRadioButton *lang = GetParam() == loArabic ? f->RadArabic : f->RadEnglish;
             if (!lang->isChecked())
                 QTest::mouseClick(lang, Qt::LeftButton, {}, QPoint(4, lang->height() / 2));
@@ -87,7 +86,7 @@ protected:
         // The test's own connection follows the program into the company logged in to.
         DbName = AppConsts::DbId + AppBaseHelper->GetWorkDbName();
         EXPECT_TRUE(Engine->OpenDatabase(DbName));
-        return proposed;
+        return Proposed;
     }
 
     // Safes Balances of the cash safe: each payment method's row as "method balance", and the
@@ -170,7 +169,7 @@ protected:
         f->btnNextClick();
         ASSERT_EQ(f->CurrentPage(), int(TJoin_FrmEndInterval::pgNewDb)) << Shown.join(QLatin1Char('|')).toStdString();
         ASSERT_TRUE(testdb::ToTheLastPage(f, fresh));
-        Shown.clear();
+        ExpectShown("the period-end window's pages");
         f->btnNextClick();
         Settle();
         ASSERT_EQ(Shown.size(), 1) << Shown.join(QLatin1Char('|')).toStdString();
@@ -210,6 +209,7 @@ protected:
 
     QTemporaryDir Dir;
     QString ConfigFile;
+    QString Proposed; // the company the last log-in window proposed
     QStringList Periods; // the databases the closes made, dropped after the test
 };
 
@@ -231,6 +231,7 @@ TEST_P(NewPeriodTest, TheLogInProposesTheCompanyLastLoggedInTo)
 
     EXPECT_EQ(LogOffInto(), Bare(Own)) << "the log-in after one's own company";
     EXPECT_EQ(AppBaseHelper->GetWorkDbName(), Bare(Own));
+    ExpectShown("the log-in to one's own company");
     EXPECT_EQ(LastDbInTheFile(), Own) << "the next start";
 
     // Into the demo and back.
@@ -239,7 +240,7 @@ TEST_P(NewPeriodTest, TheLogInProposesTheCompanyLastLoggedInTo)
     EXPECT_EQ(LogOffInto(), Bare(demo)) << "the log-in after the demo";
     EXPECT_EQ(LogOffInto(Bare(Own)), Bare(demo));
     EXPECT_EQ(LogOffInto(), Bare(Own));
-    ExpectShown("the log-ins");
+    ExpectShown("the log-ins into the demo and back");
     EXPECT_EQ(LastDbInTheFile(), Own);
 
     // scripts/run asks for the demo before every start: the demo is there, the company last
