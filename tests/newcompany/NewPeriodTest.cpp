@@ -17,6 +17,7 @@
 #include "support/TestDb.h"
 #include "support/YearClosers.h"
 
+#include <QCheckBox>
 #include <QSet>
 
 namespace newperiod {
