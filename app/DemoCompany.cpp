@@ -376,14 +376,18 @@ TDemoDbResult MakeDemoDatabase(const TDemoServer &Server, const QString &Name, Q
     AppLocalConfig->SetValue(QStringLiteral("Port"), QString::number(Server.Port));
     AppLocalConfig->SetValue(QStringLiteral("DbUser"), Server.User);
     AppLocalConfig->SetValue(QStringLiteral("DbPass"), Server.Password);
-    AppLocalConfig->SetValue(QStringLiteral("LastDb"), db);
+    // scripts/run asks for the demo at every start: only the run that makes it proposes it at
+    // the next log-in; later runs leave the company last logged in to proposed.
+    const bool exists = engine.GetValue(QStringLiteral("SHOW DATABASES LIKE '%1'").arg(db)).isValid();
+    if (!exists)
+        AppLocalConfig->SetValue(QStringLiteral("LastDb"), db);
     const QString cfgFile = AppLocalConfig->WorkFile().isEmpty()
                                 ? ProgramDataDir() + QLatin1Char('/') + ProgramBaseName() + QStringLiteral(".txt")
                                 : AppLocalConfig->WorkFile();
     if (!AppLocalConfig->Save(cfgFile))
         Message = QStringLiteral("Cannot write the local configuration");
 
-    if (engine.GetValue(QStringLiteral("SHOW DATABASES LIKE '%1'").arg(db)).isValid()) {
+    if (exists) {
         Message = QStringLiteral("The demo company database %1 exists; log in as \"demo\" with the password shown "
                                  "when it was made.")
                       .arg(db);

@@ -37,8 +37,9 @@ enum TDemoDbResult { ddMade, ddExists, ddFailed };
 
 // Makes the demo company database "<prefix><Name>" when it is missing (the new-company
 // script, as the new-company window runs it), with the user "demo" of the main branch and
-// a random password (Pw), and points the local configuration at it (saved). Message says
-// what went wrong, or that the database exists.
+// a random password (Pw). The server's connection goes into the local configuration
+// (saved), and the company as the one to propose at the next log-in only when it is made
+// here. Message says what went wrong, or that the database exists.
 TDemoDbResult MakeDemoDatabase(const TDemoServer &Server, const QString &Name, QString &Db, QString &Pw,
                                QString &Message);
 

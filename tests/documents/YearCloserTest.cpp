@@ -123,7 +123,14 @@ TEST_F(YearCloserTest, CopiesTablesInKeyPagesAndWritesTheNewPeriod)
     EXPECT_EQ(Val(QStringLiteral("SELECT COUNT(*) FROM `%1`.zatca_egs_data").arg(New)), QStringLiteral("1"));
     // Tables that are not there are not asked for.
     EXPECT_EQ(Val(QStringLiteral("SELECT COUNT(*) FROM information_schema.TABLES WHERE TABLE_SCHEMA='%1' AND "
-                                 "TABLE_NAME IN ('doc_tax_invoices','doc_tax_rep_result','st_pairs')")
+                                 "TABLE_NAME IN ('doc_tax_invoices','doc_tax_rep_result')")
+                      .arg(New)),
+              QStringLiteral("0"));
+    // A table whose rows no step carries is there all the same, empty; the close's own list
+    // of the documents kept is not.
+    EXPECT_EQ(Val(QStringLiteral("SELECT COUNT(*) FROM `%1`.st_pairs").arg(New)), QStringLiteral("0"));
+    EXPECT_EQ(Val(QStringLiteral("SELECT COUNT(*) FROM information_schema.TABLES WHERE TABLE_SCHEMA='%1' AND "
+                                 "TABLE_NAME='ey_docs'")
                       .arg(New)),
               QStringLiteral("0"));
     // Only the documents after the end date, under their own ids.

@@ -120,9 +120,11 @@ TEST_F(YearCloseSteps, PartiesAndSafesOpenTheNewYearWithTheirBalancesAtTheEnd)
     ASSERT_GE(Exec(QStringLiteral("INSERT INTO docs_sales (DocId, CustId, Effect, CustomerDue) VALUES (14, 101, 0, 999)")), 1);
     // The supplier: a purchase of 30.00 on credit.
     Sale(15, Supplier, 1, "30", "0", StartDate + 40);
-    // Safe 1: cash 500.00 and a cheque of 200.00; bank 7 paid out 70.00; a deleted voucher.
+    // Safe 1: cash 500.00, a cheque of 200.00 and 34.50 by card; bank 7 paid out 70.00; a
+    // deleted voucher.
     Voucher(21, Safe1, 5, 0, 1, 1, "500", StartDate + 50);
     Voucher(22, Safe1, 5, 0, 2, 1, "200", StartDate + 51);
+    Voucher(25, Safe1, 5, 0, 4, 1, "34.5", StartDate + 51);
     Voucher(23, Bank7, 5, 0, 1, -1, "70", StartDate + 52);
     Voucher(24, Safe1, 5, 0, 1, 1, "1000", StartDate + 53, 1);
     if (HasFatalFailure())
@@ -144,11 +146,11 @@ TEST_F(YearCloseSteps, PartiesAndSafesOpenTheNewYearWithTheirBalancesAtTheEnd)
     // The document after the end came along with its id.
     EXPECT_EQ(NewVal(QStringLiteral("SELECT COUNT(*) FROM $N.docs_sales WHERE DocId=13")), QStringLiteral("1"));
 
-    // Opening vouchers: safe 1's cash and cheque apart, safe 2's receipt, bank 7 short.
+    // Opening vouchers: safe 1's cash, cheque and card apart, safe 2's receipt, bank 7 short.
     EXPECT_EQ(NewVal(QStringLiteral("SELECT GROUP_CONCAT(CONCAT(s.SafeId, '/', s.PmId, '/', s.Effect, '/', CAST(s.ValueL AS "
                                     "DOUBLE), '/', d.DocDate, '/', d.IsSystem) ORDER BY s.SafeId, s.PmId) FROM $N.docs AS d "
                                     "JOIN $N.docs_safes AS s ON s.DocId=d.DocId WHERE d.DocTypeId=500")),
-              QStringLiteral("1/1/1/500/%1/1,1/2/1/200/%1/1,2/1/1/40/%1/1,7/1/-1/70/%1/1").arg(EndDate));
+              QStringLiteral("1/1/1/500/%1/1,1/2/1/200/%1/1,1/4/1/34.5/%1/1,2/1/1/40/%1/1,7/1/-1/70/%1/1").arg(EndDate));
     for (const char *n : {"StartedUp03", "StartedUp04", "StartedUp05"})
         EXPECT_EQ(NewVal(QStringLiteral("SELECT SettingValue FROM $N.admn_settings WHERE SettingName='%1'").arg(QLatin1String(n))),
                   QStringLiteral("1"))
@@ -242,8 +244,10 @@ protected:
     }
     void TearDown() override
     {
-        if (Engine)
+        if (Engine) {
             Engine->ExecuteSimpleQuery(QStringLiteral("DROP DATABASE IF EXISTS `%1`").arg(New));
+            Engine->ExecuteSimpleQuery(QStringLiteral("DROP TRIGGER IF EXISTS `%1`.saf_safes_marked").arg(DbName));
+        }
         TBaseModule::ResetExeVerId();
         CacheManager().Reset();
         Doc.Reset();
@@ -289,6 +293,12 @@ TEST_F(WholeYearClose, EveryStepRunsOnceOnTheWholeSchema)
                                     QString::number(StartDate + 10));
     for (const QString &sql : script.split(QLatin1Char(';')))
         ASSERT_GE(Engine->ExecuteSimpleQuery(sql), 0) << sql.toStdString() << Engine->ErrorMsg().toStdString();
+    // A trigger of the company: the new period has it too, but it never acted on the rows the
+    // close copied.
+    ASSERT_GE(Engine->ExecuteSimpleQuery(QStringLiteral("CREATE TRIGGER saf_safes_marked BEFORE INSERT ON saf_safes FOR "
+                                                        "EACH ROW SET NEW.SafeNameL=CONCAT(NEW.SafeNameL, '*')")),
+              0)
+        << Engine->ErrorMsg().toStdString();
     TYearCloser c(Engine.get());
     QStringList errors;
     c.OnNotifyError = [&](const QString &t) { errors << t; };
@@ -297,10 +307,11 @@ TEST_F(WholeYearClose, EveryStepRunsOnceOnTheWholeSchema)
     // Every module went through all its steps, each table was listed once.
     EXPECT_EQ(Engine->GetValue(QStringLiteral("SELECT SettingValue FROM admn_settings WHERE SettingName='CloseState'")).toString(),
               QStringLiteral("0=5\r\n9=5\r\n2=5\r\n3=5\r\n4=3\r\n1=5\r\n5=5\r\n"));
-    // Every base table of the old database is in the new one.
+    // Every base table of the old database is in the new one, also those whose rows no step
+    // carries (the commits' marks start empty), but the close's own list of the documents kept.
     EXPECT_EQ(Engine->GetValue(QStringLiteral("SELECT GROUP_CONCAT(TABLE_NAME) FROM information_schema.TABLES AS o WHERE "
                                               "o.TABLE_SCHEMA='%1' AND o.TABLE_TYPE='BASE TABLE' AND o.TABLE_NAME NOT IN "
-                                              "('ey_docs', 'docs_commit_marks') AND NOT EXISTS (SELECT 1 FROM "
+                                              "('ey_docs') AND NOT EXISTS (SELECT 1 FROM "
                                               "information_schema.TABLES AS n WHERE n.TABLE_SCHEMA='%2' AND "
                                               "n.TABLE_NAME=o.TABLE_NAME)")
                                    .arg(DbName, New))
@@ -309,6 +320,21 @@ TEST_F(WholeYearClose, EveryStepRunsOnceOnTheWholeSchema)
     // The opening documents of each module are there.
     EXPECT_EQ(Engine->GetValue(QStringLiteral("SELECT GROUP_CONCAT(DocTypeId ORDER BY DocTypeId) FROM `%1`.docs").arg(New)).toString(),
               QStringLiteral("101,202,300,500"));
+    EXPECT_EQ(Engine->GetValue(QStringLiteral("SELECT COUNT(*) FROM information_schema.TABLES WHERE TABLE_SCHEMA='%1' AND "
+                                              "TABLE_NAME='ey_docs'")
+                                   .arg(New))
+                  .toString(),
+              QStringLiteral("0"));
+    // The trigger: made once the rows were copied.
+    EXPECT_EQ(Engine->GetValue(QStringLiteral("SELECT SafeNameL FROM `%1`.saf_safes WHERE SafeId=1").arg(New)).toString(),
+              QStringLiteral("Safe"));
+    ASSERT_GE(Engine->ExecuteSimpleQuery(QStringLiteral("INSERT INTO `%1`.saf_safes (SafeId, SafeCode, SafeNameA, SafeNameL, "
+                                                        "SafeType, BranchId) VALUES (2, '02', 'خزينة', 'Second', 0, 1)")
+                                             .arg(New)),
+              0)
+        << Engine->ErrorMsg().toStdString();
+    EXPECT_EQ(Engine->GetValue(QStringLiteral("SELECT SafeNameL FROM `%1`.saf_safes WHERE SafeId=2").arg(New)).toString(),
+              QStringLiteral("Second*"));
 }
 
 } // namespace

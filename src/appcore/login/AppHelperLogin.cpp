@@ -169,7 +169,21 @@ int TAppBaseHelper::GetServerPort()
 void TAppBaseHelper::SetServerName(const QString &Value) { writeServerValue(QStringLiteral("SERVER"), Value); }
 void TAppBaseHelper::SetServerUser(const QString &Value) { writeServerValue(QStringLiteral("DbUser"), Value); }
 void TAppBaseHelper::SetServerPassword(const QString &Value) { writeServerValue(QStringLiteral("DbPass"), Value); }
-void TAppBaseHelper::SetLastDb(const QString &Value) { writeServerValue(QStringLiteral("LastDb"), Value); }
+void TAppBaseHelper::SetLastDb(const QString &Value)
+{
+    writeServerValue(QStringLiteral("LastDb"), Value);
+    // The local configuration is read first: a last database it holds (the one the demo's
+    // set-up wrote, or one typed in) would propose that company at every log-in after this
+    // one. It follows the database logged in to, in memory and in its file.
+    if (!FLocalConfig || Value.isEmpty())
+        return;
+    const QString local = FLocalConfig->LastDb();
+    if (local.isEmpty() || local.compare(Value, Qt::CaseInsensitive) == 0)
+        return;
+    FLocalConfig->SetValue(QStringLiteral("LastDb"), Value);
+    if (!FLocalConfig->WorkFile().isEmpty())
+        FLocalConfig->Save();
+}
 void TAppBaseHelper::SetServerPort(int Value)
 {
     if (FReg)

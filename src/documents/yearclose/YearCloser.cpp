@@ -112,16 +112,8 @@ TCloserModule::TCloserModule(TYearCloser *AYearCloser) : FYearCloser(AYearCloser
 
 void TCloserModule::LoadTableList(const QString &Pattern, bool UseDocJoin)
 {
-    // Base tables only: a view is no table to copy rows into; views and routines are made
-    // in the new database from their definitions (step 3).
-    auto rs = FYearCloser->CreateRecordSet(
-        QStringLiteral("SELECT TABLE_NAME FROM information_schema.TABLES WHERE TABLE_TYPE='BASE TABLE' AND TABLE_SCHEMA=")
-        + Quoted(FYearCloser->GetWorkDb()) + QStringLiteral(" AND TABLE_NAME LIKE ") + Quoted(Pattern)
-        + QStringLiteral(" ORDER BY TABLE_NAME"));
-    if (!rs)
-        return;
-    for (qint64 r = 0; r < rs->RowCount() && rs->MoveTo(r); ++r)
-        FTableList.AddItem(rs->GetFieldValue(0).toString(), UseDocJoin ? kDocJoin : QString());
+    for (const QString &name : FYearCloser->BaseTables(Pattern))
+        FTableList.AddItem(name, UseDocJoin ? kDocJoin : QString());
 }
 
 void TCloserModule::ModifyTableData(const QString &TableName, const QString &InnerJoin, const QString &Cond)
@@ -631,15 +623,21 @@ bool TYearCloser::CopyRoutinesAndViews()
     // ledger reads its views: both are made again in the new database as a backup holds
     // them (routines first, each view after the views it reads, each routine under its own
     // SQL mode), under the account that runs the close (another account's definer would
-    // need rights the user may lack). Triggers and events would act on the rows the next
-    // step copies: none are made here.
+    // need rights the user may lack). Triggers and events would act on the rows the copy
+    // step brings: they are made once it is done.
+    return CopyStoredObjects(false);
+}
+
+bool TYearCloser::CopyStoredObjects(bool TriggersAndEvents)
+{
     std::vector<TDbStoredObject> objs;
     if (!FDbE->ListStoredObjects(FWorkDb, objs))
         return false;
+    std::erase_if(objs, [TriggersAndEvents](const TDbStoredObject &o) {
+        return (o.Kind == TDbStoredObject::okTrigger || o.Kind == TDbStoredObject::okEvent) != TriggersAndEvents;
+    });
     FJp[plMain]->Initialize(qint64(objs.size()), QStringLiteral("Creating database routines"));
     for (const TDbStoredObject &o : objs) {
-        if (o.Kind == TDbStoredObject::okTrigger || o.Kind == TDbStoredObject::okEvent)
-            continue;
         FJp[plSubModule]->Initialize(1, o.Name);
         if (!FDbE->CreateStoredObject(FNewDb, o)) {
             ReportError(QStringLiteral("The %1 %2 could not be made in the new database: %3")
@@ -661,22 +659,63 @@ bool TYearCloser::DoCreateDb()
     return true;
 }
 
+QStringList TYearCloser::BaseTables(const QString &Pattern)
+{
+    // Base tables only: a view is no table to copy rows into; views and routines are made
+    // in the new database from their definitions (step 3).
+    QStringList tables;
+    auto rs = CreateRecordSet(
+        QStringLiteral("SELECT TABLE_NAME FROM information_schema.TABLES WHERE TABLE_TYPE='BASE TABLE' AND TABLE_SCHEMA=")
+        + Quoted(FWorkDb) + QStringLiteral(" AND TABLE_NAME LIKE ") + Quoted(Pattern) + QStringLiteral(" ORDER BY TABLE_NAME"));
+    for (qint64 r = 0; rs && r < rs->RowCount() && rs->MoveTo(r); ++r)
+        tables << rs->GetFieldValue(0).toString();
+    return tables;
+}
+
+QStringList TYearCloser::TablesNoModuleCopies()
+{
+    QStringList tables;
+    for (const QString &name : BaseTables(QStringLiteral("%"))) {
+        // The close's own list of the documents kept stays in the closed database.
+        if (name.compare(QStringLiteral("ey_docs"), Qt::CaseInsensitive) == 0)
+            continue;
+        bool listed = false;
+        for (int i = 0; !listed && i < FModules.Count(); ++i)
+            listed = FModules.Items(i)->TableList().Find(name) != nullptr;
+        if (!listed)
+            tables << name;
+    }
+    return tables;
+}
+
 bool TYearCloser::DoCreateTables()
 {
     TJobProgress &main = *FJp[plMain], &mod = *FJp[plModule], &sub = *FJp[plSubModule];
-    main.Initialize(FModules.TotalTableCount(), QStringLiteral("Creating database tables"));
+    // Every table of the closed database is made in the new one, also those whose rows no
+    // module carries (the marks of the documents' commits, a table a later version's start
+    // adds): the start-up made them and marked its steps done, and the new period takes
+    // those marks over with the settings. Such a table starts the new period empty.
+    const QStringList unlisted = TablesNoModuleCopies();
+    main.Initialize(FModules.TotalTableCount() + unlisted.size(), QStringLiteral("Creating database tables"));
+    const auto make = [&](const QString &Name) {
+        sub.Initialize(1, Name);
+        if (!CopyTableStructure(Name))
+            return false;
+        sub.Update(1);
+        mod.Inc(1);
+        main.Inc(1);
+        return true;
+    };
+    mod.Initialize(unlisted.size(), QString());
+    for (const QString &name : unlisted)
+        if (!make(name))
+            return false;
     for (int i = 0; i < FModules.Count(); ++i) {
         TCloserModule *m = FModules.Items(i);
         mod.Initialize(m->TableList().Count(), m->ModuleName());
-        for (int j = 0; j < m->TableList().Count(); ++j) {
-            const QString name = m->TableList().Items(j)->TableName;
-            sub.Initialize(1, name);
-            if (!CopyTableStructure(name))
+        for (int j = 0; j < m->TableList().Count(); ++j)
+            if (!make(m->TableList().Items(j)->TableName))
                 return false;
-            sub.Update(1);
-            mod.Inc(1);
-            main.Inc(1);
-        }
     }
     return true;
 }
@@ -808,7 +847,7 @@ bool TYearCloser::S04_CopyData()
             all = false;
     }
     // A module whose rows did not all arrive would open the new period with data missing.
-    return all;
+    return all && CopyStoredObjects(true);
 }
 
 bool TYearCloser::S05_PrepareModuleEndYear()

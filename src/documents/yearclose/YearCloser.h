@@ -272,6 +272,8 @@ public:
     std::function<void(TJobProgress *)> OnJobProgress;
     std::function<void(const QString &)> OnNotifyError;
 
+    // The base tables of the old database whose names match Pattern (a LIKE pattern), by name.
+    QStringList BaseTables(const QString &Pattern);
     // The copy of one listed table, exposed for the module steps and tests.
     bool CopyTableStructure(const QString &TableName);
     bool CopyTableData(TTableCopyData &Table);
@@ -296,6 +298,11 @@ private:
     bool DoCreateTables();
     // Makes the old database's procedures, functions and views in the new one.
     bool CopyRoutinesAndViews();
+    // Makes the old database's stored objects in the new one: its triggers and events
+    // (TriggersAndEvents), else its routines and views.
+    bool CopyStoredObjects(bool TriggersAndEvents);
+    // The tables of the old database that no module lists, whose structure alone is made.
+    QStringList TablesNoModuleCopies();
     QString GetSqlOfDocuments(bool OutOfRange, bool Accounts, bool NotPosted, bool Count);
     qint64 CountOf(const QString &Sql);
     // The lines every module answers to one question, in module order.

@@ -46,17 +46,13 @@ bool TMYCloserSafes::MakePrev_Safes()
         QStringLiteral("DROP TEMPORARY TABLE IF EXISTS saf_temp"),
         QStringLiteral("CREATE TEMPORARY TABLE saf_temp(KEY SafeId(SafeId), KEY PmId(PmId)) SELECT SafeId, PmId, "
                        "CurrencyId, -ValueL AS VL, -ValueL AS VF FROM $OldDb.docs_safes WHERE 1<>1"),
-        // Safes: cheques apart, every other method as cash.
-        QStringLiteral("INSERT INTO saf_temp SELECT   ds.SafeId, IF(ds.PmId=2, 2, 1) AS ii, ds.CurrencyId,   "
-                       "SUM(ds.ValueL*ds.Effect) AS l, SUM(ds.ValueF*ds.Effect) AS f FROM   $OldDb.docs_safes AS ds "
-                       "INNER JOIN $OldDb.docs AS d ON d.DocId=ds.DocId INNER JOIN $OldDb.saf_safes AS ss ON "
-                       "ss.SafeId=ds.SafeId WHERE (d.Deleted=0) AND (ss.SafeType=0) AND (d.DocDate<=$EndDate) GROUP BY "
-                       "ds.SafeId, ds.CurrencyId, ii"),
-        // Bank accounts: by their own payment methods.
+        // Safes and bank accounts by their own payment methods, as their balances show them: a
+        // card taken into a cash safe opens there as card money, not as cash the till's next
+        // count would miss.
         QStringLiteral("INSERT INTO saf_temp SELECT   ds.SafeId, ds.PmId, ds.CurrencyId,   SUM(ds.ValueL*ds.Effect) AS l, "
                        "SUM(ds.ValueF*ds.Effect) AS f FROM   $OldDb.docs_safes AS ds INNER JOIN $OldDb.docs AS d ON "
                        "d.DocId=ds.DocId INNER JOIN $OldDb.saf_safes AS ss ON ss.SafeId=ds.SafeId WHERE (d.Deleted=0) AND "
-                       "(ss.SafeType=1) AND (d.DocDate<=$EndDate) GROUP BY ds.SafeId, ds.CurrencyId, ds.PmId"),
+                       "(ss.SafeType IN (0, 1)) AND (d.DocDate<=$EndDate) GROUP BY ds.SafeId, ds.CurrencyId, ds.PmId"),
     };
     for (const QString &sql : steps)
         if (ExecSql(sql) < 0)
