@@ -813,5 +813,41 @@ TEST_F(EndIntervalWindow, AStoppedServerIsSaidAndTheWindowStaysOpen)
     f->close();
 }
 
+TEST_F(EndIntervalWindow, AStepThatStopsIsToldOnceItsWorkIsUndone)
+{
+    Stock();
+    if (HasFatalFailure())
+        return;
+    SetSetting(QStringLiteral("HasAccounts"), QStringLiteral("0"));
+    // The stores' step makes the opening documents of the new period inside its own
+    // transaction; a trigger the close carries over refuses them there.
+    ASSERT_GE(Exec(QStringLiteral("CREATE TRIGGER yc_refuse BEFORE INSERT ON docs FOR EACH ROW SIGNAL SQLSTATE '45000' "
+                                  "SET MESSAGE_TEXT='The store is being audited'")),
+              0);
+    QPointer<TJoin_FrmEndInterval> f(MakeForm<TJoin_FrmEndInterval>());
+    f->show();
+    ASSERT_EQ(f->Flow(), (std::vector<quint8>{0, 1, 6, 7, 8}));
+    ASSERT_TRUE(Next(f));
+    f->ChkOutRange->setChecked(true);
+    ASSERT_TRUE(Next(f));
+    f->EdtNewDb->setText(New);
+    ASSERT_TRUE(Next(f)) << Shown.join(QLatin1Char('|')).toStdString();
+    ASSERT_TRUE(Next(f));
+    ASSERT_EQ(f->CurrentPage(), int(TJoin_FrmEndInterval::pgProgress));
+    // The box stands while the user reads it: the closer holds nothing open meanwhile.
+    QList<bool> inTransaction;
+    OnBox = [&](const QString &) { inTransaction << f->YearCloser()->CloserEngine()->InTransaction(); };
+    Shown.clear();
+    f->btnNextClick();
+    ASSERT_EQ(Shown.size(), 1) << Shown.join(QLatin1Char('|')).toStdString();
+    EXPECT_EQ(inTransaction, QList<bool>{false});
+    EXPECT_TRUE(Shown[0].contains(QLatin1String("The year close stopped at an error"))) << Shown[0].toStdString();
+    EXPECT_TRUE(Shown[0].contains(QLatin1String("The store is being audited"))) << Shown[0].toStdString();
+    EXPECT_TRUE(f->isVisible());
+    EXPECT_EQ(Setting(DbName, QStringLiteral("Closed")), QStringLiteral("0"));
+    f->close();
+    Exec(QStringLiteral("DROP TRIGGER IF EXISTS yc_refuse"));
+}
+
 } // namespace
 } // namespace acctest

@@ -686,10 +686,13 @@ bool TJoin_FrmEndInterval::DoYearClose()
     if (!DecideBalances())
         return false;
     FRunning = true;
+    FJobErrors.clear();
     LblWillClose->hide();
     // Every close starts at step 0.
     const bool ok = FYearCloser->EndYear(FYearCloser->GetWorkDb(), FNewDb, int(FCloseAccId), 0);
     FRunning = false;
+    if (const QStringList errors = std::exchange(FJobErrors, {}); !errors.isEmpty())
+        ShowJobErrors(errors);
     if (!ok) {
         LblWillClose->show();
         return false;
@@ -766,19 +769,34 @@ void TJoin_FrmEndInterval::OnJobNotify(TJobProgress *Progress)
 
 void TJoin_FrmEndInterval::OnJobError(const QString &Msg)
 {
+    if (FRunning) {
+        FJobErrors << Msg;
+        return;
+    }
+    ShowJobErrors({Msg});
+}
+
+void TJoin_FrmEndInterval::ShowJobErrors(const QStringList &Msgs)
+{
     // What stopped and what to do, in the user's language; the closer's own words underneath,
     // a server's refusal ("Error Code : n" and its text) as the server's words under their
     // heading.
     static const QRegularExpression serverError(QStringLiteral("^Error Code : (\\d+)\\\\n"));
-    QString detail = Msg;
-    if (const auto m = serverError.match(Msg); m.hasMatch() && AppBaseHelper)
-        detail = AppBaseHelper->ServerErrorText(m.captured(1).toInt(), Msg.mid(m.capturedEnd()));
+    QStringList details;
+    QStringList msgs = Msgs;
+    msgs.removeDuplicates();
+    for (const QString &msg : msgs) {
+        if (const auto m = serverError.match(msg); m.hasMatch() && AppBaseHelper)
+            details << AppBaseHelper->ServerErrorText(m.captured(1).toInt(), msg.mid(m.capturedEnd()));
+        else
+            details << msg;
+    }
     MsgError(TAppBaseHelper::WithDetail(Text("YearCloseStopped",
                                              "The year close stopped at an error: mend what is named below, then "
                                              "close the year again.",
                                              "توقف إقفال السنة بسبب خطأ: عالج ما هو مذكور أدناه ثم أقفل السنة مرة "
                                              "أخرى."),
-                                        detail)
+                                        details.join(QLatin1Char('\n')))
                  .replace(QStringLiteral("\\n"), QStringLiteral("\n")));
 }
 

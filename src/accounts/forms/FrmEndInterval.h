@@ -113,6 +113,7 @@ private:
     bool CheckNewDb();
     void OnJobNotify(TJobProgress *Progress);
     void OnJobError(const QString &Text);
+    void ShowJobErrors(const QStringList &Msgs);
     void MakeRepGrids();
     void ListClick(report::TGnrlBaseRepGrid *Rep);
     void PrintClick(report::TGnrlBaseRepGrid *Rep);
@@ -139,6 +140,9 @@ private:
     std::vector<quint8> FFlow;
     bool FCanNotGoNext = false;
     bool FRunning = false;
+    // What the close reported while it ran, shown once it has undone its work: a message box
+    // never stands while the closer's transaction holds its locks.
+    QStringList FJobErrors;
     bool FUseAcc = false;
     bool FLinkAcc = false;
     quint32 FCloseAccId = 0;
