@@ -91,7 +91,9 @@ INSERT IGNORE INTO admn_msgs (MsgId, FormId, MsgTextA, MsgTextL) VALUES
 ('ZatcaNeedLatinName', 0, 'اكتب اسم الشركة بالإنجليزية: تُطلب الشهادة به.', 'Enter the company''s name in English: the certificate is requested with it.'),
 ('ZatcaNeedLatinAddress', 0, 'اكتب عنوان الفرع بالإنجليزية: تُطلب الشهادة به.', 'Enter the branch''s address in English: the certificate is requested with it.'),
 ('ZatcaNeedLatinActivity', 0, 'اكتب نشاط الشركة بالإنجليزية: تُطلب الشهادة به.', 'Enter the company''s activity in English: the certificate is requested with it.'),
-('ZatcaNeedProductKey', 0, 'اكتب مفتاح منتج الوحدة (الرقم التسلسلي): تُطلب الشهادة به.', 'Enter the unit''s product key (serial number): the certificate is requested with it.');
+('ZatcaNeedProductKey', 0, 'اكتب مفتاح منتج الوحدة (الرقم التسلسلي): تُطلب الشهادة به.', 'Enter the unit''s product key (serial number): the certificate is requested with it.'),
+('ZatcaNeedSellerAddress', 0, 'أكمل العنوان الوطني للوحدة: %s. تطلبه قواعد هيئة الزكاة والضريبة والجمارك في كل فاتورة توقّعها الوحدة.',
+ 'Complete the unit''s national address: %s. The tax authority''s rules ask for it on every invoice the unit signs.');
 
 -- A suspended unit, a sale whose e-invoice could not be made, the certificate requests and
 -- the compliance check said in words (the authority's or the connection's own words in

@@ -6,10 +6,12 @@
 #include "appcore/StartUp.h"
 #include "appcore/WebHelper.h"
 #include "appcore/admin/CompanyData.h"
+#include "appcore/masterdata/MasterTexts.h"
 #include "controls/MsgBox.h"
 #include "einvoice/EgsSecrets.h"
 #include "einvoice/SimpleSSL.h"
 #include "einvoice/UblInvoiceZatca.h"
+#include "einvoice/UblModel.h"
 #include "einvoice/ZatcaAPI.h"
 #include "einvoice/ZatcaSettings.h"
 #include "foundation/DbObject.h"
@@ -250,6 +252,18 @@ void TZatcaEgsPhasesData::SetModified(bool Value)
 }
 
 // --- TUnitLocation --------------------------------------------------------------------
+
+void TUnitLocation::CopyTo(TUblLocation &To) const
+{
+    To.city = GetValueS(City);
+    To.city_subdivision = GetValueS(City_subdivision);
+    To.Street = GetValueS(Street);
+    To.Plot_identification = GetValueS(Plot_identification);
+    To.Building = GetValueS(Building);
+    To.Postal_zone = GetValueS(Postal_zone);
+    To.Country_Subentity = GetValueS(Country_Subentity);
+    To.CountryId = GetValueS(CountryId);
+}
 
 void TUnitLocation::LoadFromText(const QString &Json)
 {
@@ -532,6 +546,19 @@ bool TEgsUnit::FillEgsConfig(int Environment, QString &Msg)
             Msg = ZatcaUserText(c.Key, c.Latin);
             return false;
         }
+    // Every invoice the unit signs carries this address as the seller's: one the authority's
+    // rules warn on would make every one of them a warning.
+    TUblLocation seller;
+    Location().CopyTo(seller);
+    if (seller.CountryId.trimmed().isEmpty())
+        seller.CountryId = country;
+    if (const QStringList gaps = NationalAddressGaps(seller, true); !gaps.isEmpty()) {
+        Msg = ZatcaUserText("ZatcaNeedSellerAddress",
+                            "Complete the unit's national address: %s. The tax authority's rules ask for it on every "
+                            "invoice the unit signs.")
+                  .replace(QStringLiteral("%s"), gaps.join(masterdata::BiText(QStringLiteral(", "), QStringLiteral("، "))));
+        return false;
+    }
     if (Environment < 0 || Environment > 2)
         Environment = FPhaseIndex;
     FEgsConfig.Clear();

@@ -23,6 +23,7 @@
 class TAbstractDbEngine;
 class TAbstractRecordSet;
 class TZatcaAPI;
+class TUblLocation;
 
 // The value objects of a unit: indexed text values, read from and written to a JSON column.
 class TMyBaseClass : public TStringArrayDataObj
@@ -120,6 +121,8 @@ public:
     void LoadFromText(const QString &Json);
     void DecodeData(const QString &Column);
     QString EncodeData();
+    // The address as the invoice writes it.
+    void CopyTo(TUblLocation &To) const;
 };
 
 // The six settings of a unit.

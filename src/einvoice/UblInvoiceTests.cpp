@@ -126,16 +126,7 @@ void TUBlInvoiceTests::GetSigningData(QString &Key, QString &Certificate, QStrin
 
 void CopyUnitSellerData(TEgsUnitEdit &Unit, TUblEGSUnitInfo &Info)
 {
-    TUnitLocation &from = Unit.Location();
-    TUblLocation &to = Info.Location();
-    to.city = from.GetValueS(TUnitLocation::City);
-    to.city_subdivision = from.GetValueS(TUnitLocation::City_subdivision);
-    to.Street = from.GetValueS(TUnitLocation::Street);
-    to.Plot_identification = from.GetValueS(TUnitLocation::Plot_identification);
-    to.Building = from.GetValueS(TUnitLocation::Building);
-    to.Postal_zone = from.GetValueS(TUnitLocation::Postal_zone);
-    to.Country_Subentity = from.GetValueS(TUnitLocation::Country_Subentity);
-    to.CountryId = from.GetValueS(TUnitLocation::CountryId);
+    Unit.Location().CopyTo(Info.Location());
     Info.uuid = Unit.EgsUUID();
     Info.CRN_number = Unit.GetValueS(TEgsUnit::CRN_number);
     Info.SetVAT_name(Unit.GetValueS(TEgsUnit::VAT_name));

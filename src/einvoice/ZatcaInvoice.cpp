@@ -566,24 +566,7 @@ bool missingBuyerAddress(TSalePurchDoc *Doc, QString &Name, QString &Missing)
     TUblLocation address;
     if (cust && cust->AddressJSON_Obj())
         address.LoadFromJson(cust->AddressJSON_Obj()->AsVarDoc());
-    // As the invoice writes it: a country left empty is the Kingdom.
-    const QString country = address.CountryId.trimmed().isEmpty() ? QStringLiteral("SA") : address.CountryId.trimmed();
-    const bool kingdom = country.compare(QLatin1String("SA"), Qt::CaseInsensitive) == 0;
-    QStringList missing;
-    const auto need = [&missing](const QString &Value, const char *Latin, const char *Arabic) {
-        if (Value.trimmed().isEmpty())
-            missing << masterdata::BiText(QString::fromUtf8(Latin), QString::fromUtf8(Arabic));
-    };
-    need(address.Street, "street name", "اسم الشارع");
-    if (kingdom)
-        need(address.Building, "building number", "رقم المبنى");
-    if (kingdom)
-        need(address.city_subdivision, "district", "الحي");
-    need(address.city, "city", "المدينة");
-    static const QRegularExpression fiveDigits(QStringLiteral("^[0-9]{5}$"));
-    if (kingdom && !fiveDigits.match(address.Postal_zone.trimmed()).hasMatch())
-        missing << masterdata::BiText(QStringLiteral("postal code (five digits)"),
-                                      QStringLiteral("الرمز البريدي (خمسة أرقام)"));
+    const QStringList missing = NationalAddressGaps(address, false);
     if (missing.isEmpty())
         return false;
     Name = cust ? cust->GetAL(WorkLang) : Doc->SalesData()->GetCustName();

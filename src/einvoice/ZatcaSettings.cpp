@@ -2,14 +2,17 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QRegularExpression>
 #include <atomic>
 #include <chrono>
 #include <memory>
 
 #include "appcore/AppBaseHelper.h"
+#include "appcore/masterdata/MasterTexts.h"
 #include "einvoice/EgsUnit.h"
 #include "einvoice/JsonApiRequest.h"
 #include "einvoice/UblInvoiceZatca.h"
+#include "einvoice/UblModel.h"
 #include "einvoice/ZatcaBackgroundSender.h"
 #include "foundation/DbObject.h"
 #include "foundation/JsonObjects.h"
@@ -131,6 +134,32 @@ QString ZatcaUserText(const char *Key, const char *Latin)
     const QString key = QString::fromLatin1(Key);
     const QString text = AppBaseHelper ? AppBaseHelper->GlobalTexts_(key) : key;
     return text == key ? QString::fromUtf8(Latin) : text;
+}
+
+QStringList NationalAddressGaps(const TUblLocation &Address, bool Seller)
+{
+    const QString country = Address.CountryId.trimmed();
+    const bool kingdom = country.isEmpty() || country.compare(QLatin1String("SA"), Qt::CaseInsensitive) == 0;
+    QStringList missing;
+    const auto need = [&missing](const QString &Value, const char *Latin, const char *Arabic) {
+        if (Value.trimmed().isEmpty())
+            missing << masterdata::BiText(QString::fromUtf8(Latin), QString::fromUtf8(Arabic));
+    };
+    need(Address.Street, "street name", "اسم الشارع");
+    static const QRegularExpression fourDigits(QStringLiteral("^[0-9]{4}$"));
+    if (kingdom && Seller && !fourDigits.match(Address.Building.trimmed()).hasMatch())
+        missing << masterdata::BiText(QStringLiteral("building number (four digits)"),
+                                      QStringLiteral("رقم المبنى (أربعة أرقام)"));
+    else if (kingdom)
+        need(Address.Building, "building number", "رقم المبنى");
+    if (kingdom)
+        need(Address.city_subdivision, "district", "الحي");
+    need(Address.city, "city", "المدينة");
+    static const QRegularExpression fiveDigits(QStringLiteral("^[0-9]{5}$"));
+    if (kingdom && !fiveDigits.match(Address.Postal_zone.trimmed()).hasMatch())
+        missing << masterdata::BiText(QStringLiteral("postal code (five digits)"),
+                                      QStringLiteral("الرمز البريدي (خمسة أرقام)"));
+    return missing;
 }
 
 bool Zatca_GetTestMode()

@@ -8,6 +8,7 @@
 #include <QHash>
 #include <QList>
 #include <QString>
+#include <QStringList>
 
 #include <QtGlobal>
 
@@ -16,6 +17,7 @@ class TEgsUnitEdit;
 class TEgsUnitSettings;
 class TObjectJSON;
 class TSimpleStringList;
+class TUblLocation;
 
 // The workstation's unit (TEgsUnitEdit::GetMachineEgsUnit), kept while the logged-in
 // user's branch stays that of the unit and no unit was saved or deleted in this program
@@ -34,6 +36,12 @@ quint64 ZatcaUnitsGeneration();
 // A general text of the program (admn_msgs) in the user's language; Latin when the texts
 // are not loaded or the key is missing, so a key is never shown raw.
 QString ZatcaUserText(const char *Key, const char *Latin);
+
+// What a national address lacks for the tax authority's rules on an invoice's party, each
+// named in the user's language: the street and the city always; in the Kingdom (a country
+// left empty is the Kingdom, as the invoice writes it) also the building number (four
+// digits for the seller), the district and a five-digit postal code.
+QStringList NationalAddressGaps(const TUblLocation &Address, bool Seller);
 
 bool Zatca_GetTestMode();
 int Zatca_GetPhase();

@@ -544,6 +544,32 @@ TEST_F(EgsUnits, CsrValuesComeFromTheUnitAndTheCompany)
         EXPECT_FALSE(unit.FillEgsConfig(zpSimulation, msg));
         EXPECT_EQ(msg, QString::fromLatin1(m.Msg));
     }
+    // The seller's national address every invoice carries: what the authority's rules warn on
+    // is named before anything is requested.
+    const struct
+    {
+        int Field;
+        const char *Value;
+        const char *Named;
+    } address[] = {{TUnitLocation::Street, "", "street name"},
+                   {TUnitLocation::Building, "12", "building number (four digits)"},
+                   {TUnitLocation::City_subdivision, " ", "district"},
+                   {TUnitLocation::City, "", "city"},
+                   {TUnitLocation::Postal_zone, "1234", "postal code (five digits)"}};
+    for (const auto &a : address) {
+        FillUnit(unit);
+        unit.Location().SetValueS(a.Field, QString::fromLatin1(a.Value));
+        EXPECT_FALSE(unit.FillEgsConfig(zpSimulation, msg)) << a.Named;
+        EXPECT_EQ(msg, QStringLiteral("Complete the unit's national address: %1. The tax authority's rules ask for it "
+                                      "on every invoice the unit signs.")
+                           .arg(QLatin1String(a.Named)));
+    }
+    // Outside the Kingdom only the street and the city are asked for.
+    FillUnit(unit);
+    unit.Location().SetValueS(TUnitLocation::CountryId, QStringLiteral("AE"));
+    unit.Location().SetValueS(TUnitLocation::Building, QString());
+    unit.Location().SetValueS(TUnitLocation::Postal_zone, QString());
+    EXPECT_TRUE(unit.FillEgsConfig(zpSimulation, msg)) << msg.toStdString();
     FillUnit(unit);
     Helper->Company()->SetLocation(QStringLiteral(R"({"countryid":" "})"));
     ASSERT_TRUE(unit.FillEgsConfig(zpProduction, msg));
