@@ -12,6 +12,18 @@ namespace {
 
 class TouchNumInputTest : public guitest::GuiTest
 {
+protected:
+    // Keys pressed in turn: digits, '.', '<' backspace, 'C' clear.
+    static void Press(TFrmTouchNumInput &Pad, const char *Keys)
+    {
+        for (const char *k = Keys; *k; ++k) {
+            QPushButton *b = *k == '.'   ? Pad.BtnNumericDot
+                             : *k == '<' ? Pad.BtnBackSpace
+                             : *k == 'C' ? Pad.BtnClear
+                                         : Pad.BtnNumeric[*k - '0'];
+            b->click();
+        }
+    }
 };
 
 TEST_F(TouchNumInputTest, KeysBuildTheNumberText)
@@ -29,13 +41,30 @@ TEST_F(TouchNumInputTest, KeysBuildTheNumberText)
         TFrmTouchNumInput pad;
         pad.BtnNumericDot->show();
         pad.SetValue(QString::fromLatin1(c.Start));
-        for (const char *k = c.Keys; *k; ++k) {
-            QPushButton *b = *k == '.'   ? pad.BtnNumericDot
-                             : *k == '<' ? pad.BtnBackSpace
-                             : *k == 'C' ? pad.BtnClear
-                                         : pad.BtnNumeric[*k - '0'];
-            b->click();
-        }
+        Press(pad, c.Keys);
+        EXPECT_EQ(pad.Text(), QString::fromLatin1(c.Text)) << c.Start << " + " << c.Keys;
+        EXPECT_EQ(pad.Label1->text(), QString::fromLatin1(c.Text)) << c.Start << " + " << c.Keys;
+    }
+}
+
+// The value the keypad opens on stands as a calculator's display does: the first digit or
+// point starts a new number in its place; backspace edits it, clear empties it.
+TEST_F(TouchNumInputTest, TheFirstKeyReplacesTheValueItOpensOn)
+{
+    struct Case
+    {
+        const char *Start;
+        const char *Keys; // digits, '.', '<' backspace, 'C' clear
+        const char *Text;
+    } cases[] = {
+        {"1.00", "12", "12"},     {"2.50", "7.50", "7.50"}, {"1.00", ".5", ".5"},  {"1.00", "0", "0"},
+        {"1.00", "<", "1.0"},     {"1.00", "<5", "1.05"},   {"12.50", "C3", "3"},  {"1.00", "", "1.00"},
+    };
+    for (const Case &c : cases) {
+        TFrmTouchNumInput pad;
+        pad.BtnNumericDot->show();
+        pad.SetStartValue(QString::fromLatin1(c.Start));
+        Press(pad, c.Keys);
         EXPECT_EQ(pad.Text(), QString::fromLatin1(c.Text)) << c.Start << " + " << c.Keys;
         EXPECT_EQ(pad.Label1->text(), QString::fromLatin1(c.Text)) << c.Start << " + " << c.Keys;
     }
@@ -52,6 +81,7 @@ TEST_F(TouchNumInputTest, OkGivesTheTypedAmountAndCancelTheDefault)
         bool Cancelled;
     } cases[] = {
         {"C12.34567", true, Money::fromRaw(123457), false}, // four decimals
+        {"12", true, Money::fromRaw(120000), false},        // typed over the value shown
         {"C.", true, Money::fromRaw(990000), false},        // no number: the default
         {"C5", false, Money::fromRaw(990000), true},
     };
