@@ -87,6 +87,9 @@ public:
 
     // --- overridable steps ---
     virtual bool CheckCustDeptLimit();
+    // The credit limit a document went past in words: whose it is (the customer's card, or the
+    // salesman's terms the document type takes) and what the customer would owe with it.
+    QString CreditLimitWords();
     virtual quint32 GetFirstBranchCustomerId(quint32 BranchId);
 
     // --- operations ---
@@ -110,6 +113,8 @@ public:
     std::function<bool(TSaleModule *Module)> FPrintDoc;
 
 private:
+    // The general text of Key in the working language.
+    QString ModuleText(const QString &Key) const;
     TFrcationsDiscountSettings FFrcDiscSettings;
     TCustBalanceDoc FCustBalanceDoc;
     std::unique_ptr<TDocParkingList> FDocParkingList;
@@ -127,3 +132,4 @@ protected:
 
 // The registrations of the sales module: its module class, hooks and start-up step.
 void RegisterSaleModule();
+
