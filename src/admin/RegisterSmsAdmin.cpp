@@ -4,6 +4,7 @@
 
 #include "admin/doctypes/FrmDocSettings3.h"
 #include "admin/settings/SettingsForm.h"
+#include "admin/sms/SmsDocMessages.h"
 #include "admin/sms/SmsForms.h"
 #include "admin/sms/SmsSalesComposer.h"
 #include "admin/sms/SmsSettings.h"
@@ -22,4 +23,5 @@ void registerSmsAdmin()
     RegisterFormClass<TSMS_MainFrmSettings>(QStringLiteral("TSMS_MainFrmSettings"), true,
                                             QStringLiteral("TAdmin_FrmSettings"));
     RegisterSmsForms();
+    RegisterSmsDocMessages();
 }

@@ -173,6 +173,17 @@ std::unique_ptr<TBaseOwnerComboSearchList> TSaleModule::CreateOwnerSearchList()
     return std::make_unique<TCustomerComboSearchList>(this);
 }
 
+namespace SaleSmsHooks {
+std::function<void(TDoc *Doc)> FNewDocSaved;
+} // namespace SaleSmsHooks
+
+void TSaleModule::OnNewDocSaved(TDoc *Doc)
+{
+    TSalePurchModule::OnNewDocSaved(Doc);
+    if (SaleSmsHooks::FNewDocSaved)
+        SaleSmsHooks::FNewDocSaved(Doc);
+}
+
 bool TSaleModule::CheckCustDeptLimit()
 {
     if (!SalePurchHooks::DoShowCustOverlimitDialog)

@@ -84,6 +84,7 @@ public:
     int PrintOption() override;
     void DoSelectOwner(std::function<void(quint32 Id)> CallBack) override;
     std::unique_ptr<TBaseOwnerComboSearchList> CreateOwnerSearchList() override;
+    void OnNewDocSaved(TDoc *Doc) override;
 
     // --- overridable steps ---
     virtual bool CheckCustDeptLimit();
@@ -133,3 +134,8 @@ protected:
 // The registrations of the sales module: its module class, hooks and start-up step.
 void RegisterSaleModule();
 
+namespace SaleSmsHooks {
+// Told of a new sales document once it is stored (after its commit): the text messages of
+// its type are queued there. Installed by the SMS unit; empty in a program without it.
+extern std::function<void(TDoc *Doc)> FNewDocSaved;
+} // namespace SaleSmsHooks
