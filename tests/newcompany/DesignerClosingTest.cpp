@@ -124,7 +124,7 @@ TEST_P(DesignerClosingTest, ClosingWithAChangeAsksToStoreIt)
     Designer->EdtText->selectAll();
     guitest::typeText(Designer->EdtText, QStringLiteral("Closing Test"));
     Settle();
-    EXPECT_FALSE(CloseAnswering(msbCancel)) << "Cancel goes back to the design";
+    ASSERT_FALSE(CloseAnswering(msbCancel)) << "Cancel goes back to the design";
     ExpectShown("Cancel", {QStringLiteral("MsgDesignUnsaved")});
     EXPECT_GE(Designer->RepDesign()->PageHeader()->Fields().IndexOf(added), 0) << "the field stays";
     guitest::saveScreenshot(Designer, QStringLiteral("designer-closing-%1").arg(Arabic() ? QStringLiteral("ar") : QStringLiteral("en")));
@@ -165,7 +165,7 @@ TEST_P(DesignerClosingTest, SaveSaysTheLayoutWasStoredAndNewFieldsHaveWords)
     const QByteArray stored = Stored(rep);
     ASSERT_TRUE(stored.contains("[REPORT]"));
 
-    const QRegularExpression className(QStringLiteral("T[A-Z][A-Za-z]*(Fld|_)"));
+    const QRegularExpression className(QStringLiteral("\\bT(Fld|[A-Z][A-Za-z]*_)"));
     const struct
     {
         const char *Button;
