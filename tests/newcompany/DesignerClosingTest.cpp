@@ -187,6 +187,9 @@ TEST_P(DesignerClosingTest, SaveSaysTheLayoutWasStoredAndNewFieldsHaveWords)
     for (int i = 0; i < Designer->LstSectionFields->count(); ++i)
         EXPECT_FALSE(Designer->LstSectionFields->item(i)->text().contains(className))
             << Designer->LstSectionFields->item(i)->text().toStdString();
+    Designer->showNormal();
+    Designer->resize(1366, 768 - 32);
+    Settle();
     guitest::saveScreenshot(Designer, QStringLiteral("designer-new-fields-%1").arg(Arabic() ? QStringLiteral("ar") : QStringLiteral("en")));
 
     Press("BtnSaveAs");

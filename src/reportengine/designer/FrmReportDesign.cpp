@@ -987,9 +987,9 @@ QString TFrmReportDesign::DesignState() const
 void TFrmReportDesign::FormCreate()
 {
     TBaseForm::FormCreate();
-    // A panel of the status bar says what became of the design when it was saved.
-    CreateStatusPanel(420);
-    FStatePanel = StatusPanelCount() - 1;
+    // The status bar's text panel says what became of the design when it was saved.
+    FStatePanel = 2;
+    SetStatusPanelWidth(FStatePanel, 420);
 }
 
 bool TFrmReportDesign::SaveToFile()
