@@ -26,47 +26,35 @@ protected:
     }
 };
 
+// Keys typed after a text typed so far add to it; the value the keypad opens on (Opened)
+// stands as a calculator's display does: the first digit or point starts a new number in its
+// place, backspace edits it, clear empties it.
 TEST_F(TouchNumInputTest, KeysBuildTheNumberText)
 {
     struct Case
     {
+        bool Opened;
         const char *Start;
         const char *Keys; // digits, '.', '<' backspace, 'C' clear
         const char *Text;
     } cases[] = {
-        {"0", "1..5", "1.5"},  {"7", "<", "0"},     {"0", "5", "5"},    {"0", ".", "."},
-        {"12.5", "C3", "3"},   {"12.50", "<<<", "12"}, {"3", ".2.", "3.2"},
+        {false, "0", "1..5", "1.5"}, {false, "7", "<", "0"},         {false, "0", "5", "5"},
+        {false, "0", ".", "."},      {false, "12.5", "C3", "3"},     {false, "12.50", "<<<", "12"},
+        {false, "3", ".2.", "3.2"},  {true, "1.00", "12", "12"},     {true, "2.50", "7.50", "7.50"},
+        {true, "1.00", ".5", ".5"},  {true, "1.00", "0", "0"},       {true, "1.00", "<", "1.0"},
+        {true, "1.00", "<5", "1.05"}, {true, "12.50", "C3", "3"},    {true, "1.00", "", "1.00"},
     };
     for (const Case &c : cases) {
         TFrmTouchNumInput pad;
         pad.BtnNumericDot->show();
-        pad.SetValue(QString::fromLatin1(c.Start));
+        if (c.Opened)
+            pad.SetStartValue(QString::fromLatin1(c.Start));
+        else
+            pad.SetValue(QString::fromLatin1(c.Start));
         Press(pad, c.Keys);
-        EXPECT_EQ(pad.Text(), QString::fromLatin1(c.Text)) << c.Start << " + " << c.Keys;
-        EXPECT_EQ(pad.Label1->text(), QString::fromLatin1(c.Text)) << c.Start << " + " << c.Keys;
-    }
-}
-
-// The value the keypad opens on stands as a calculator's display does: the first digit or
-// point starts a new number in its place; backspace edits it, clear empties it.
-TEST_F(TouchNumInputTest, TheFirstKeyReplacesTheValueItOpensOn)
-{
-    struct Case
-    {
-        const char *Start;
-        const char *Keys; // digits, '.', '<' backspace, 'C' clear
-        const char *Text;
-    } cases[] = {
-        {"1.00", "12", "12"},     {"2.50", "7.50", "7.50"}, {"1.00", ".5", ".5"},  {"1.00", "0", "0"},
-        {"1.00", "<", "1.0"},     {"1.00", "<5", "1.05"},   {"12.50", "C3", "3"},  {"1.00", "", "1.00"},
-    };
-    for (const Case &c : cases) {
-        TFrmTouchNumInput pad;
-        pad.BtnNumericDot->show();
-        pad.SetStartValue(QString::fromLatin1(c.Start));
-        Press(pad, c.Keys);
-        EXPECT_EQ(pad.Text(), QString::fromLatin1(c.Text)) << c.Start << " + " << c.Keys;
-        EXPECT_EQ(pad.Label1->text(), QString::fromLatin1(c.Text)) << c.Start << " + " << c.Keys;
+        const std::string what = std::string(c.Opened ? "opened on " : "") + c.Start + " + " + c.Keys;
+        EXPECT_EQ(pad.Text(), QString::fromLatin1(c.Text)) << what;
+        EXPECT_EQ(pad.Label1->text(), QString::fromLatin1(c.Text)) << what;
     }
 }
 
