@@ -68,8 +68,12 @@ QString QueueDocMessages(TDoc *Doc)
 {
     if (!Doc || !AppBaseHelper || !IsDocTypeSupported(Doc->DocType()))
         return QString();
+    // Most companies name no document: nothing to read on their saves.
+    const QString listed = AppBaseHelper->Settings().GetValue(QStringLiteral("SMS_Docs"));
+    if (listed.trimmed().isEmpty())
+        return QString();
     TDocSmsMsgList list;
-    list.SetAsString(AppBaseHelper->Settings().GetValue(QStringLiteral("SMS_Docs")));
+    list.SetAsString(listed);
     QList<int> templates;
     for (int i = 0; i < list.Count(); ++i)
         if (list.Items(i)->DocTypeId == Doc->DocType())
