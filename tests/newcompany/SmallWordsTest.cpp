@@ -8,6 +8,10 @@
 #include <QComboBox>
 #include <QFile>
 #include <QListWidget>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QMessageBox>
+#include <QTimer>
 #include <QRegularExpression>
 #include <QTableWidget>
 #include <gtest/gtest.h>
@@ -15,6 +19,7 @@
 #include "DemoDayTest.h"
 #include "admin/settings/SettingsForm.h"
 #include "admin/sms/SmsSettings.h"
+#include "appcore/mainwin/MainForm.h"
 #include "documents/CacheLists.h"
 #include "documents/DocHelper.h"
 #include "support/TestDb.h"
@@ -211,26 +216,59 @@ TEST_P(SmallWordsTest, ASalePastTheCreditLimitNamesTheLimitAndWhoseItIs)
     CloseChildren();
 }
 
-// Every page of both settings windows and every window the windows list names is named in
-// words in both languages, after the windows were opened once and the program started again
-// (the SMS settings window shares its number with its first page); Message Settings lists its
-// pages by their names.
-TEST_P(SmallWordsTest, EverySettingsPageAndWindowIsNamedInWords)
+// Every window the menu opens has a title in words (no class name, not empty) and so has
+// every page its settings lists name; after a restart (the windows list read again, with the
+// rows the windows wrote when they opened: the SMS settings window shares its number with its
+// first page) every page of both settings windows and every window of the list is named in
+// words; Message Settings lists its pages by their names. Both languages.
+TEST_P(SmallWordsTest, EveryWindowAndSettingsPageIsNamedInWords)
 {
     StartProgram();
-    for (const char *entry : {"MnuSmsSettings", "MnuOptions"}) {
-        EXPECT_NE(ClickMenu(QLatin1String(entry)), nullptr) << entry;
+    const QRegularExpression className(QStringLiteral("\\bT[A-Z][A-Za-z0-9]*_[A-Za-z]|\\bTFld"));
+    const auto inWords = [&](const QString &Text) {
+        return !Text.trimmed().isEmpty() && !className.match(Text).hasMatch() && !newco::IsKeyLike(Text);
+    };
+    QStringList unnamed;
+    QString entry;
+    // Windows that open as dialogs are looked at and closed as they come up.
+    QTimer closer;
+    QObject::connect(&closer, &QTimer::timeout, [&] {
+        if (QWidget *m = QApplication::activeModalWidget()) {
+            if (!inWords(m->windowTitle()) && !qobject_cast<QMessageBox *>(m))
+                unnamed << entry + QStringLiteral(" (dialog): ") + m->windowTitle();
+            m->close();
+        }
+    });
+    closer.start(20);
+    int opened = 0;
+    for (const TMainMenuEntry &e : ParseMenuDesign(MainMenuDesign)) {
+        QAction *a = e.ClassName.isEmpty() || e.Has("hidden") ? nullptr : MenuEntry(e.Name);
+        if (!a || !a->isEnabled() || !a->isVisible())
+            continue;
+        entry = e.Name;
+        a->trigger();
+        Settle();
+        for (QMdiSubWindow *s : Main()->MdiArea()->subWindowList()) {
+            ++opened;
+            if (!inWords(s->widget()->windowTitle()))
+                unnamed << e.Name + QStringLiteral(": '") + s->widget()->windowTitle() + QLatin1Char('\'');
+            for (QListWidget *l : s->widget()->findChildren<QListWidget *>(QStringLiteral("CmbTabs")))
+                for (int i = 0; i < l->count(); ++i)
+                    if (!inWords(l->item(i)->text()))
+                        unnamed << e.Name + QStringLiteral(" page: ") + l->item(i)->text();
+        }
         CloseChildren();
     }
+    closer.stop();
+    EXPECT_GT(opened, 100);
+    Shown.clear();
     StopProgram();
     StartProgram();
-    const QRegularExpression className(QStringLiteral("^T[A-Z][A-Za-z0-9]*_[A-Za-z]"));
-    const auto inWords = [&](const QString &Text) { return !Text.trimmed().isEmpty() && !className.match(Text).hasMatch() && !newco::IsKeyLike(Text); };
     for (const TSettingSheetRegistry *r : {&SettingsSheets(), &SmsSettingsSheets()})
         for (const TSettingSheetClass &c : r->Classes())
             for (TLangOption lang : {loArabic, loLatin})
-                EXPECT_TRUE(inWords(TAdmin_FrmSettings::SheetCaption(c, lang)))
-                    << c.ClassName.toStdString() << ": " << TAdmin_FrmSettings::SheetCaption(c, lang).toStdString();
+                if (const QString name = TAdmin_FrmSettings::SheetCaption(c, lang); !inWords(name))
+                    unnamed << c.ClassName + QStringLiteral(" page: ") + name;
     auto *forms = dynamic_cast<TCacheListForms *>(CacheManager().GetListByKey(ckForms));
     ASSERT_NE(forms, nullptr);
     if (forms->Count() == 0)
@@ -238,8 +276,10 @@ TEST_P(SmallWordsTest, EverySettingsPageAndWindowIsNamedInWords)
     ASSERT_GT(forms->Count(), 100);
     for (int i = 0; i < forms->Count(); ++i)
         for (TLangOption lang : {loArabic, loLatin})
-            EXPECT_TRUE(inWords(forms->GetItems(i)->AL(lang)))
-                << forms->GetItems(i)->FormClassName().toStdString() << ": " << forms->GetItems(i)->AL(lang).toStdString();
+            if (!forms->GetItems(i)->FormClassName().isEmpty() && !inWords(forms->GetItems(i)->AL(lang)))
+                unnamed << forms->GetItems(i)->FormClassName() + QStringLiteral(" in the windows list: '") +
+                               forms->GetItems(i)->AL(lang) + QLatin1Char('\'');
+    EXPECT_TRUE(unnamed.isEmpty()) << unnamed.join(QLatin1Char('\n')).toStdString();
 
     auto *w = dynamic_cast<TAdmin_FrmSettings *>(ClickMenu(QStringLiteral("MnuSmsSettings")));
     ASSERT_NE(w, nullptr);
