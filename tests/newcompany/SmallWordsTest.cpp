@@ -1,8 +1,8 @@
 // Small words of the demo company, in both languages: a sale past a credit limit says whose
 // limit applies (the customer's card, or the terms of the salesman the kind of invoice takes),
-// that the invoice was not saved and what allows it, once per save; every settings page and
-// window is named in words, never by its class (also after a restart, when the windows list
-// is read again); and a document message is queued, or refused in words.
+// that the invoice was not saved and what allows it, once per save; every window and settings
+// page is named in words, never by its class nor left without a name (also after a restart,
+// when the windows list is read again); and a document message is queued, or refused in words.
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -11,9 +11,8 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMessageBox>
-#include <QTimer>
 #include <QRegularExpression>
-#include <QTableWidget>
+#include <QTimer>
 #include <gtest/gtest.h>
 
 #include "DemoDayTest.h"
@@ -26,7 +25,6 @@
 #include "support/TestEnv.h"
 #include "trade/forms/CustForms.h"
 #include "trade/forms/SaleProfitForms.h"
-#include "trade/forms/SalesForceForms.h"
 
 namespace smallwords {
 
@@ -44,7 +42,8 @@ protected:
     bool Arabic() const { return GetParam() == loArabic; }
     QString Lang() const { return Arabic() ? QStringLiteral("ar") : QStringLiteral("en"); }
     QString L(const char *ArabicText, const char *Latin) const { return QString::fromUtf8(Arabic() ? ArabicText : Latin); }
-    static QString Money_(const char *Amount) { return FDocHelper->MoneyFmt(-1, Money::fromString(QLatin1String(Amount))); }
+    // An amount as the program shows money.
+    static QString Amount(const char *Text) { return FDocHelper->MoneyFmt(-1, Money::fromString(QLatin1String(Text))); }
     // The text of a seeded message up to its first place for a value.
     QString Opening(const QString &Key)
     {
@@ -182,8 +181,8 @@ TEST_P(SmallWordsTest, ASalePastTheCreditLimitNamesTheLimitAndWhoseItIs)
     QString words = SaveThroughLimitDialog(InvoiceTo(QStringLiteral("CL1"), "2"), "credit-limit-own");
     EXPECT_EQ(Invoices(), before) << "saved past the limit";
     ExpectShown("the customer's own limit"); // the dialog alone
-    for (const QString &part : {Opening(QStringLiteral("CustLimitOwn")), L("عميل CL1", "Customer CL1"), Money_("10"),
-                                Money_("23"), notSaved})
+    for (const QString &part : {Opening(QStringLiteral("CustLimitOwn")), L("عميل CL1", "Customer CL1"), Amount("10"),
+                                Amount("23"), notSaved})
         EXPECT_TRUE(words.contains(part)) << part.toStdString() << " not in: " << words.toStdString();
     CloseChildren();
     Shown.clear();
@@ -195,7 +194,7 @@ TEST_P(SmallWordsTest, ASalePastTheCreditLimitNamesTheLimitAndWhoseItIs)
     words = SaveThroughLimitDialog(InvoiceTo(QStringLiteral("1001"), "500"), "credit-limit-salesman");
     EXPECT_EQ(Invoices(), before) << "saved past the limit";
     ExpectShown("the salesman's limit");
-    for (const QString &part : {Opening(QStringLiteral("CustLimitMan")), khalid, Money_("5000"), Money_("10000"),
+    for (const QString &part : {Opening(QStringLiteral("CustLimitMan")), khalid, Amount("5000"), Amount("10000"),
                                 nakheel, notSaved})
         EXPECT_TRUE(words.contains(part)) << part.toStdString() << " not in: " << words.toStdString();
     CloseChildren();
@@ -209,7 +208,7 @@ TEST_P(SmallWordsTest, ASalePastTheCreditLimitNamesTheLimitAndWhoseItIs)
     Settle();
     EXPECT_EQ(Invoices(), before);
     ASSERT_EQ(Shown.size(), 1) << Shown.join(QLatin1Char('|')).toStdString();
-    for (const QString &part : {Opening(QStringLiteral("CustLimitMan")), khalid, Money_("5000"), Money_("10000")})
+    for (const QString &part : {Opening(QStringLiteral("CustLimitMan")), khalid, Amount("5000"), Amount("10000")})
         EXPECT_TRUE(Shown.first().contains(part)) << part.toStdString() << " not in: " << Shown.first().toStdString();
     EXPECT_FALSE(Shown.first().contains(notSaved)) << "asked, not refused";
     Shown.clear();
