@@ -36,6 +36,23 @@ INSERT IGNORE INTO admn_forms (FormId, ModuleId, FormClass, FormNameA, FormNameL
 (207, 2, 'TStore_FrmDocAdd', 'إذن إضافة', 'Store Receipt', '', 1, 0),
 (208, 2, 'TStore_FrmDocOut', 'إذن صرف', 'Store Issue', '', 1, 0);
 
+-- The windows of the company, the branches and the end of the accounts' opening balances,
+-- named in both languages: a company whose windows list took them from the windows
+-- themselves, nameless (their titles were empty), gets the names; a name a company gave them
+-- itself is kept.
+INSERT IGNORE INTO admn_forms (FormId, ModuleId, FormClass, FormNameA, FormNameL, Rules, CanShow, FormType) VALUES
+(9001, 9, 'TAdmin_FrmCompany', 'بيانات الشركة', 'Company Data', '', 1, 0),
+(9007, 9, 'TAdmin_FrmBranches', 'الفروع', 'Branches', '', 1, 0),
+(9056, 9, 'TAdmin_FrmEndAccounts', 'إنهاء أرصدة أول المدة للحسابات', 'End of the Accounts'' Opening Balances', '', 1, 0);
+UPDATE admn_forms SET FormNameA = 'بيانات الشركة' WHERE FormId = 9001 AND (FormNameA IS NULL OR FormNameA = '');
+UPDATE admn_forms SET FormNameL = 'Company Data' WHERE FormId = 9001 AND (FormNameL IS NULL OR FormNameL = '');
+UPDATE admn_forms SET FormNameA = 'الفروع' WHERE FormId = 9007 AND (FormNameA IS NULL OR FormNameA = '');
+UPDATE admn_forms SET FormNameL = 'Branches' WHERE FormId = 9007 AND (FormNameL IS NULL OR FormNameL = '');
+UPDATE admn_forms SET FormNameA = 'إنهاء أرصدة أول المدة للحسابات'
+ WHERE FormId = 9056 AND (FormNameA IS NULL OR FormNameA = '');
+UPDATE admn_forms SET FormNameL = 'End of the Accounts'' Opening Balances'
+ WHERE FormId = 9056 AND (FormNameL IS NULL OR FormNameL = '');
+
 -- Giving a role a right once wrote "@" (no right) for the roles before it on a window that
 -- had no rights stored, the administrator's all rights among them. Such a window is
 -- recognised by the administrator's "@" beside a right of another role (an administrator

@@ -112,8 +112,8 @@ INSERT IGNORE INTO admn_msgs (MsgId, FormId, MsgTextA, MsgTextL) VALUES
  'The discount is above the customer''s discount percent, and this document type does not allow more.'),
 ('InvDiscountLimit2', 0, 'الخصم أكبر من نسبة الخصم المسموحة للعميل. هل تقبله؟',
  'The discount is above the customer''s discount percent. Accept it?'),
-('InvOverCreditLimit', 0, 'الفاتورة تتجاوز حد الائتمان للعميل. هل تحفظها رغم ذلك؟',
- 'The invoice goes past the customer''s credit limit. Save it anyway?'),
+('InvOverCreditLimit', 0, '%s هل تحفظ الفاتورة رغم تجاوز حد الائتمان؟',
+ '%s Save the invoice although it goes past the credit limit?'),
 ('PricLimit', 0,
  'السعر %s أقل من أقل سعر مسموح به لهذا العميل %s، سعر "أدنى قائمة أسعار" في بطاقة العميل. للبيع بأقل منه اختر قائمة أدنى في "أدنى قائمة أسعار" للعميل من المبيعات > العملاء، أو فعّل "السماح بتجاوز أسعار البيع" من الإعدادات > خيارات البرنامج > إعدادات المبيعات > حدود البيع.',
  'The price %s is below the lowest price allowed to this customer, %s, the price of the "Lowest price list" in the customer''s card. To sell below it, choose a lower list in the customer''s "Lowest price list" under Sales > Customers, or tick "Allow going past the sale prices" under Settings > Options > Sales settings > Sale limits.'),
@@ -218,6 +218,47 @@ INSERT IGNORE INTO admn_msgs (MsgId, FormId, MsgTextA, MsgTextL) VALUES
 INSERT IGNORE INTO admn_msgs (MsgId, FormId, MsgTextA, MsgTextL) VALUES
 ('NotifyVoucherNoAmount', 0, 'أدخل مبلغ السند: لا يُحفظ سند بمبلغ صفر.',
  'Enter the voucher''s amount: a voucher of zero is not saved.');
+
+-- The report designer: closing with changes that are not saved asks to save them, and a
+-- save says where the design went.
+INSERT IGNORE INTO admn_msgs (MsgId, FormId, MsgTextA, MsgTextL) VALUES
+('MsgDesignUnsaved', 0,
+ 'لم تحفظ التغييرات على هذا التصميم. هل تحفظها قبل الإغلاق؟ نعم تحفظها، ولا تغلق بدونها، وإلغاء يعود إلى التصميم.',
+ 'The changes to this design are not saved. Save them before closing? Yes saves them, No closes without them, Cancel goes back to the design.'),
+('MsgLayoutStoredAt', 0, 'تم حفظ التنسيق الساعة %1.', 'The layout was stored at %1.'),
+('MsgDesignSavedToFile', 0, 'تم الحفظ في الملف %1.', 'Saved to the file %1.');
+
+-- A sale past a credit limit says whose limit applies (the customer's card, or the terms of
+-- the salesman the kind of invoice takes), what the customer would owe, that the invoice was
+-- not saved and what allows it; where the setting allows it, the question says the same.
+-- A company that kept the first question, which named nothing, gets the new one.
+INSERT IGNORE INTO admn_msgs (MsgId, FormId, MsgTextA, MsgTextL) VALUES
+('CustLimitOwn', 0,
+ 'حد الائتمان للعميل %s هو %s (بطاقته في المبيعات > العملاء)، ومع هذه الفاتورة يصبح عليه %s.',
+ 'The credit limit of the customer %s is %s (the card under Sales > Customers); with this invoice the customer would owe %s.'),
+('CustLimitMan', 0,
+ 'هذا النوع من الفواتير يأخذ شروط المندوب %s، فيطبق حد الائتمان الخاص به %s (من المبيعات > الأكواد الأساسية > المندوبون) لا حد بطاقة العميل (%s). ومع هذه الفاتورة يصبح على العميل %s %s.',
+ 'This kind of invoice takes the terms of the salesman %s, so his credit limit of %s applies (under Sales > Basic Codes > Salesmen), not the one in the customer''s card (%s). With this invoice the customer %s would owe %s.'),
+('CustLimitNone', 0, 'بلا حد', 'no limit'),
+('CustLimitNotSaved', 0,
+ 'لم تحفظ الفاتورة. للبيع بما يتجاوز حد الائتمان فعّل "السماح بتجاوز حد ائتمان العميل" من الإعدادات > خيارات البرنامج > إعدادات المبيعات > حدود البيع.',
+ 'The invoice was not saved. To sell past a credit limit, tick "Allow going past a customer''s credit limit" under Settings > Options > Sales settings > Sale limits.');
+UPDATE admn_msgs SET MsgTextA = '%s هل تحفظ الفاتورة رغم تجاوز حد الائتمان؟',
+  MsgTextL = '%s Save the invoice although it goes past the credit limit?'
+ WHERE MsgId = 'InvOverCreditLimit' AND FormId = 0
+   AND MsgTextL = 'The invoice goes past the customer''s credit limit. Save it anyway?';
+
+-- A new document whose type Document Messages names queues its text messages, or says why
+-- it could not (and that the document itself was saved).
+INSERT IGNORE INTO admn_msgs (MsgId, FormId, MsgTextA, MsgTextL) VALUES
+('SmsDocNotQueued', 0, 'حُفظ المستند %1، ولكن لم تسجل رسالته القصيرة: %2',
+ 'The document %1 was saved, but its text message was not queued: %2'),
+('SmsDocNoTemplate', 0,
+ 'قالب الرسالة %1 لهذا النوع من المستندات ليس من القوالب المتاحة في قاعدة بيانات الرسائل %2: اختر غيره من الرسائل القصيرة > إعدادات الرسائل > رسائل المستندات.',
+ 'the message template %1 of this kind of document is not among the usable templates of the SMS database %2: choose another under Short Messages > Message Settings > Document Messages.'),
+('SmsDocNoPhone', 0, 'العميل %1 ليس له رقم هاتف في بطاقته: أضفه من المبيعات > العملاء.',
+ 'the customer %1 has no phone number in the card: add it under Sales > Customers.'),
+('SmsDocRowRefused', 0, 'لم تقبل قاعدة بيانات الرسائل %1 الرسالة.', 'the SMS database %1 did not take the message.');
 
 -- A date typed on a document whose type keeps the day it is issued on (the e-invoices).
 INSERT IGNORE INTO admn_msgs (MsgId, FormId, MsgTextA, MsgTextL) VALUES

@@ -7,9 +7,11 @@
 #include "documents/CacheLists.h"
 #include "documents/CustomModule.h"
 #include "documents/DocHelper.h"
+#include "documents/SalesCacheLists.h"
 #include "foundation/SimpleStringList.h"
 #include "trade/Customer.h"
 #include "trade/SaleDoc.h"
+#include "trade/TradeConsts.h"
 #include "trade/TradeMoney.h"
 #include "trade/TradeSql.h"
 
@@ -172,6 +174,17 @@ std::unique_ptr<TBaseOwnerComboSearchList> TSaleModule::CreateOwnerSearchList()
     return std::make_unique<TCustomerComboSearchList>(this);
 }
 
+namespace SaleSmsHooks {
+std::function<void(TDoc *Doc)> FNewDocSaved;
+} // namespace SaleSmsHooks
+
+void TSaleModule::OnNewDocSaved(TDoc *Doc)
+{
+    TSalePurchModule::OnNewDocSaved(Doc);
+    if (SaleSmsHooks::FNewDocSaved)
+        SaleSmsHooks::FNewDocSaved(Doc);
+}
+
 bool TSaleModule::CheckCustDeptLimit()
 {
     if (!SalePurchHooks::DoShowCustOverlimitDialog)
@@ -195,10 +208,47 @@ bool TSaleModule::CheckCustDeptLimit()
                                    - b.BeforeModify.BalanceChange;
     if (b.CustLimit >= -b.AfterModify.BalanceAfter)
         return true;
+    // One word per save: where the setting allows going past the limit, the question says
+    // whose limit it is; otherwise the dialog of the figures says it, and that the invoice was
+    // not saved.
+    const QString words = CreditLimitWords();
+    if (TradeIsSet(QStringLiteral("SalOverCustLimit"))) {
+        b.Words.clear();
+        return ConfirmUser(this, seInvOverCreditLimit, false, {words}) == crYes;
+    }
+    b.Words = words + QLatin1Char(' ') + ModuleText(QStringLiteral("CustLimitNotSaved"));
     SalePurchHooks::DoShowCustOverlimitDialog(Form(), b);
-    if (TradeIsSet(QStringLiteral("SalOverCustLimit")))
-        return ConfirmUser(this, seInvOverCreditLimit, false, {}) == crYes;
     return false;
+}
+
+QString TSaleModule::ModuleText(const QString &Key) const
+{
+    return AppHelper ? AppHelper->GlobalTexts_(Key) : Key;
+}
+
+QString TSaleModule::CreditLimitWords()
+{
+    TSaleDoc *d = Doc();
+    TPurchSalesData *h = d ? d->SalesData() : nullptr;
+    if (!h)
+        return QString();
+    const auto money = [](Money V) { return FDocHelper ? FDocHelper->MoneyFmt(-1, V) : V.toString(); };
+    const TCustBalanceDoc &b = FCustBalanceDoc;
+    const QString owed = money(Money() - b.AfterModify.BalanceAfter);
+    // The limit is the salesman's where the document type gives the customer his terms (the
+    // general salesman has none of his own), else the one in the customer's card.
+    TCacheSalesMan *man = d->DocOptions().DependsOnMan ? h->Man() : nullptr;
+    if (man && man->GetId() == DefSalesmanId)
+        man = nullptr;
+    if (!man)
+        return FormatModuleMsg(ModuleText(QStringLiteral("CustLimitOwn")),
+                               {h->GetCustName(), money(b.CustLimit), owed});
+    const Money card = Money::fromString(
+        GetValue(QStringLiteral("SELECT DeptLimit FROM sal_customers WHERE CustId=%1").arg(h->CustId())).toString());
+    return FormatModuleMsg(ModuleText(QStringLiteral("CustLimitMan")),
+                           {man->GetAL(d->Lang()), money(b.CustLimit),
+                            card == Money() ? ModuleText(QStringLiteral("CustLimitNone")) : money(card),
+                            h->GetCustName(), owed});
 }
 
 quint32 TSaleModule::GetFirstBranchCustomerId(quint32 BranchId)

@@ -87,9 +87,13 @@ public:
     int PrintOption() override;
     void DoSelectOwner(std::function<void(quint32 Id)> CallBack) override;
     std::unique_ptr<TBaseOwnerComboSearchList> CreateOwnerSearchList() override;
+    void OnNewDocSaved(TDoc *Doc) override;
 
     // --- overridable steps ---
     virtual bool CheckCustDeptLimit();
+    // The credit limit a document went past in words: whose it is (the customer's card, or the
+    // salesman's terms the document type takes) and what the customer would owe with it.
+    QString CreditLimitWords();
     virtual quint32 GetFirstBranchCustomerId(quint32 BranchId);
 
     // --- operations ---
@@ -113,6 +117,8 @@ public:
     std::function<bool(TSaleModule *Module)> FPrintDoc;
 
 private:
+    // The general text of Key in the working language.
+    QString ModuleText(const QString &Key) const;
     TFrcationsDiscountSettings FFrcDiscSettings;
     TCustBalanceDoc FCustBalanceDoc;
     std::unique_ptr<TDocParkingList> FDocParkingList;
@@ -130,3 +136,9 @@ protected:
 
 // The registrations of the sales module: its module class, hooks and start-up step.
 void RegisterSaleModule();
+
+namespace SaleSmsHooks {
+// Told of a new sales document once it is stored (after its commit): the text messages of
+// its type are queued there. Installed by the SMS unit; empty in a program without it.
+extern std::function<void(TDoc *Doc)> FNewDocSaved;
+} // namespace SaleSmsHooks

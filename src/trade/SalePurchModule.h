@@ -40,6 +40,9 @@ struct TCustBalanceDoc
     bool NewDoc = false;
     TCustBalanceRecord BeforeModify;
     TCustBalanceRecord AfterModify;
+    // Said above the figures of a refusal: whose limit applies, what the customer would owe,
+    // that the document was not saved and what allows it (empty for a plain balance).
+    QString Words;
 };
 
 // The dialogs of the document tools and the sales windows, reached through these hooks

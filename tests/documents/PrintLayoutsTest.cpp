@@ -322,11 +322,12 @@ TEST_F(PrintLayoutsTest, SavingStoresTheDesignOnlyWithTheModifyRight)
     QString offered;
     d->FFileDialog = [&](QWidget *, bool Save) {
         offered = Save ? QStringLiteral("save") : QStringLiteral("open");
-        return QString(); // cancelled: the row keeps the design all the same
+        return QString();
     };
     d->DoSaveReport();
     EXPECT_TRUE(d->LastStoreOk());
-    EXPECT_EQ(offered, QStringLiteral("save"));
+    EXPECT_EQ(offered, QString()) << "Save stores the layout and asks for no file";
+    EXPECT_TRUE(d->DesignState().startsWith(QStringLiteral("The layout was stored at "))) << d->DesignState().toStdString();
     const QByteArray stored = StoredDesign(21);
     ASSERT_TRUE(stored.contains("[REPORT]"));
     TVReportBase rep;

@@ -169,7 +169,7 @@ TEST(DesignFields, NewFieldsOfEachKind)
     EXPECT_EQ(line->LineType(), vrltVertical);
     auto *text = dynamic_cast<TFldText *>(ph->AddField(vrftText, 0, 0));
     ASSERT_NE(text, nullptr);
-    EXPECT_EQ(text->Text(), QStringLiteral("TFldText"));
+    EXPECT_EQ(text->Text(), QString()) << "a new text starts empty, never a class's name";
     EXPECT_TRUE(text->Transparent());
     EXPECT_FALSE(text->HasBorder());
     EXPECT_EQ(text->BiDiMode(), vrbdLeftToRight) << "the surface reads left to right";

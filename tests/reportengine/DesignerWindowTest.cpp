@@ -62,7 +62,7 @@ protected:
     void TearDown() override
     {
         if (w) {
-            Msgs->Answer = msbYes;
+            Msgs->Answer = msbNo; // closed without saving what the case left
             w->close();
             w.reset();
         }
@@ -234,7 +234,10 @@ TEST_F(DesignerWindowTest, DesignFilesRoundTripAndABadFileChangesNothing)
     EXPECT_EQ(w->RepDesign()->TableRow()->Fields().Count(), 1);
 }
 
-TEST_F(DesignerWindowTest, ClosingAsksAndTheTextsFollowTheLanguage)
+// The texts are the window language's; closing asks only when the design has changes that
+// are not saved, in that language: Cancel goes back to the design, No closes without them,
+// and Escape asks as the close box does.
+TEST_F(DesignerWindowTest, ClosingAsksOnlyAfterAChangeAndTheTextsFollowTheLanguage)
 {
     Helper->SetLang(loArabic);
     open();
@@ -243,9 +246,20 @@ TEST_F(DesignerWindowTest, ClosingAsksAndTheTextsFollowTheLanguage)
     EXPECT_EQ(w->CmbSections->itemText(0), QStringLiteral("رأس الصفحة"));
     EXPECT_EQ(w->layoutDirection(), Qt::RightToLeft);
     EXPECT_EQ(w->ScrollBox1->layoutDirection(), Qt::LeftToRight) << "the page reads left to right";
-    Msgs->Answer = msbNo;
+    EXPECT_TRUE(w->close()) << "nothing changed: nothing to ask";
+    EXPECT_TRUE(Msgs->Shown.isEmpty()) << Msgs->LastText().toStdString();
+
+    open();
+    add(vrftRect);
+    Msgs->Answer = msbCancel;
     EXPECT_FALSE(w->close());
-    EXPECT_EQ(Msgs->LastText(), QStringLiteral("هل أنت متأكد؟"));
+    ASSERT_EQ(Msgs->Shown.size(), 1);
+    EXPECT_TRUE(Msgs->LastText().startsWith(QStringLiteral("لم تحفظ التغييرات على هذا التصميم"))) << Msgs->LastText().toStdString();
+    QTest::keyClick(w.get(), Qt::Key_Escape);
+    EXPECT_EQ(Msgs->Shown.size(), 2) << "Escape closes unasked";
     EXPECT_TRUE(w->isVisible());
+    EXPECT_EQ(w->RepDesign()->TableRow()->Fields().Count(), 1);
+    Msgs->Answer = msbNo;
+    EXPECT_TRUE(w->close());
     Helper->SetLang(loLatin);
 }

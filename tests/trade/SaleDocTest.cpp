@@ -390,7 +390,8 @@ TEST_F(SaleDocTest, TheFractionDiscount)
 }
 
 // The credit limit: the balance after the document against the customer's limit; the
-// question is asked only where the setting allows saving over the limit.
+// question is asked only where the setting allows saving over the limit, and the dialog of
+// the figures is shown only where the save is refused: one word per save.
 TEST_F(SaleDocTest, TheCreditLimit)
 {
     int dialogs = 0;
@@ -420,7 +421,7 @@ TEST_F(SaleDocTest, TheCreditLimit)
         EXPECT_EQ(m->Confirms.count(seInvOverCreditLimit), c.Asked);
         EXPECT_EQ(m->CustBalanceDoc().AfterModify.BalanceAfter, Money::fromDouble(c.PrevFund - 50));
     }
-    EXPECT_EQ(dialogs, 3);
+    EXPECT_EQ(dialogs, 1);
 }
 
 // What a return line may still take back of its source line: every earlier return of it

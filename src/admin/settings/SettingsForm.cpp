@@ -424,7 +424,7 @@ void TAdmin_FrmSettings::FormCreate()
     for (const TSettingSheetClass &c : SubFormsList->Classes()) {
         TSettingData d;
         d.FClass = c;
-        CmbTabs->addItem(SheetCaption(c.ClassName, FLang));
+        CmbTabs->addItem(SheetCaption(c, FLang));
         auto *page = new QWidget(Pgc);
         page->setObjectName(QStringLiteral("Sheet%1").arg(++n));
         auto *l = new QVBoxLayout(page);
@@ -445,24 +445,27 @@ void TAdmin_FrmSettings::LangChanged()
     BtnCancel->setText(BiText(FLang, kCancel));
     // The sheets listed named in the new language; the chosen one stays.
     for (int i = 0; i < CmbTabs->count() && i < SheetCount(); ++i)
-        CmbTabs->item(i)->setText(SheetCaption(FDataList[size_t(i)].FClass.ClassName, FLang));
+        CmbTabs->item(i)->setText(SheetCaption(FDataList[size_t(i)].FClass, FLang));
 }
 
-QString TAdmin_FrmSettings::SheetCaption(const QString &ClassName, TLangOption Lang)
+QString TAdmin_FrmSettings::SheetCaption(const TSettingSheetClass &Class, TLangOption Lang)
 {
+    const QString registered =
+        Class.Caption.Latin ? QString::fromUtf8(Lang == loArabic ? Class.Caption.Arabic : Class.Caption.Latin) : QString();
+    const QString fallback = registered.isEmpty() ? Class.ClassName : registered;
     TCacheListForms *forms = nullptr;
     try {
         forms = dynamic_cast<TCacheListForms *>(CacheManager().GetListByKey(ckForms));
         if (forms && forms->Count() == 0)
             forms->Load();
     } catch (const std::exception &) {
-        // No windows list in this program: the sheets are listed by class name.
-        return ClassName;
+        // No windows list in this program.
+        return fallback;
     }
-    const int i = forms ? forms->IndexOfClassName(ClassName) : -1;
+    const int i = forms ? forms->IndexOfClassName(Class.ClassName) : -1;
     if (TCacheListForm *f = i >= 0 ? forms->GetItems(i) : nullptr; f && !f->AL(Lang).isEmpty())
         return f->AL(Lang);
-    return ClassName;
+    return fallback;
 }
 
 int TAdmin_FrmSettings::IndexOfPage(QWidget *Page) const

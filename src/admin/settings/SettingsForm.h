@@ -67,6 +67,9 @@ struct TSettingSheetClass
 {
     QString ClassName;
     std::function<TAdmin_SettingTab *(QWidget *Owner)> Create;
+    // The sheet's name where the windows list does not know its class (a sheet sharing its
+    // window number with the window that shows it: the list keeps one class per number).
+    TBiText Caption{nullptr, nullptr};
 };
 
 // An ordered list of sheet classes. Register puts a class at min(Index, count), so that
@@ -89,7 +92,7 @@ private:
 // The sheet class T under ClassName: made with the base construction steps, then asked for
 // its caption.
 template <class T>
-TSettingSheetClass SettingSheetClass(const QString &ClassName);
+TSettingSheetClass SettingSheetClass(const QString &ClassName, TBiText Caption = {nullptr, nullptr});
 
 // The sheets of the company settings window.
 TSettingSheetRegistry &SettingsSheets();
@@ -103,9 +106,9 @@ void RegisterSettingsSheet(int Index, const QString &ClassName)
 }
 void UnRegisterSettingsSheet(const QString &ClassName);
 template <class T>
-void RegisterSmsSettingsSheet(int Index, const QString &ClassName)
+void RegisterSmsSettingsSheet(int Index, const QString &ClassName, TBiText Caption = {nullptr, nullptr})
 {
-    SmsSettingsSheets().Register(Index, SettingSheetClass<T>(ClassName));
+    SmsSettingsSheets().Register(Index, SettingSheetClass<T>(ClassName, Caption));
 }
 
 // The base of every settings sheet. A sheet reads the work list WS in PutDataToControls
@@ -200,10 +203,11 @@ private:
 };
 
 template <class T>
-TSettingSheetClass SettingSheetClass(const QString &ClassName)
+TSettingSheetClass SettingSheetClass(const QString &ClassName, TBiText Caption)
 {
     TSettingSheetClass c;
     c.ClassName = ClassName;
+    c.Caption = Caption;
     c.Create = [](QWidget *Owner) -> TAdmin_SettingTab * {
         T *f = new T(Owner);
         f->InitBaseForm();
@@ -245,6 +249,9 @@ public:
     int SheetCount() const { return int(FDataList.size()); }
     // Save: true when every value was written and the window closed.
     bool BtnSaveClick();
+    // A sheet's name in the list, in Lang: the windows list's, else the one it was registered
+    // with (its class name only when it has neither).
+    static QString SheetCaption(const TSettingSheetClass &Class, TLangOption Lang);
 
     QListWidget *CmbTabs = nullptr;
     QStackedWidget *Pgc = nullptr;
@@ -261,8 +268,6 @@ protected:
 private:
     void CmbTabsClick();
     int IndexOfPage(QWidget *Page) const;
-    // A sheet's name in the list, in Lang (its class name when the windows list has none).
-    static QString SheetCaption(const QString &ClassName, TLangOption Lang);
     // Tells that the sheet at Index could not check or collect its values (Why: what it
     // raised); nothing was saved.
     void SheetFailed(int Index, const QString &Why);

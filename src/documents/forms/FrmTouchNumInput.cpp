@@ -116,9 +116,16 @@ void TFrmTouchNumInput::showEvent(QShowEvent *Event)
 
 void TFrmTouchNumInput::SetValue(const QString &Text)
 {
+    FStartShown = false;
     if (FEditor)
         FEditor->setText(Text);
     Label1->setText(Text);
+}
+
+void TFrmTouchNumInput::SetStartValue(const QString &Text)
+{
+    SetValue(Text);
+    FStartShown = true;
 }
 
 QString TFrmTouchNumInput::Text() const
@@ -155,6 +162,11 @@ void TFrmTouchNumInput::BtnNumeric1Click(QPushButton *Sender)
     if (!Sender || !FEditor)
         return;
     const int code = Sender->property("tag").toInt();
+    // The first digit or point starts a new number in place of the value shown (a quantity
+    // of 1.00 and the keys 1, 2 give 12, not 1.0012); backspace edits the value shown.
+    if (FStartShown && code != 8)
+        FEditor->setText(QStringLiteral("0"));
+    FStartShown = false;
     if (code == '.' && FEditor->text().contains(QLatin1Char('.')))
         return;
     TypeKey(code);
@@ -178,7 +190,7 @@ Money TouchNumInput(QWidget *Owner, bool &Cancelled, Money Default, Money Value)
     Cancelled = true;
     TFrmTouchNumInput dlg(Owner);
     dlg.BtnNumericDot->show();
-    dlg.SetValue(MoneyFmt(Value));
+    dlg.SetStartValue(MoneyFmt(Value));
     if (dlg.exec() != 1)
         return Default;
     bool ok = false;

@@ -25,6 +25,9 @@ public:
 
     // The text typed so far goes to the edit and the display.
     void SetValue(const QString &Text);
+    // The value the keypad opens on: shown, and replaced by the first digit or point typed,
+    // as a calculator's display is (backspace edits it instead, clear empties it).
+    void SetStartValue(const QString &Text);
     QString Text() const;
     QLineEdit *Editor() const { return FEditor; }
     void SetEditor(QLineEdit *Value) { FEditor = Value ? Value : Edit1; }
@@ -52,9 +55,10 @@ private:
                          int Tag);
     void TypeKey(int Code);
     QPointer<QLineEdit> FEditor;
+    bool FStartShown = false;
 };
 
-// Shows the keypad starting with Value as money text; OK gives the typed number (Default
-// when the text is no number) rounded to four decimals and clears Cancelled; otherwise
-// Cancelled stays set and the answer is Default.
+// Shows the keypad starting with Value as money text, which the first key typed replaces;
+// OK gives the typed number (Default when the text is no number) rounded to four decimals
+// and clears Cancelled; otherwise Cancelled stays set and the answer is Default.
 Money TouchNumInput(QWidget *Owner, bool &Cancelled, Money Default, Money Value);

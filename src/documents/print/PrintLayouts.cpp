@@ -3,7 +3,6 @@
 #include <QBuffer>
 #include <QCheckBox>
 #include <QComboBox>
-#include <QFile>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -11,6 +10,7 @@
 #include <QListWidget>
 #include <QMap>
 #include <QPushButton>
+#include <QTime>
 #include <QVBoxLayout>
 
 #include "appcore/AppBaseEngine.h"
@@ -115,6 +115,7 @@ void TAdmin_FrmPrintSettings::LoadReportData(int RepId)
     ThisRepId = RepId;
     if (loaded)
         AfterLoadReport(rep.get());
+    DesignSaved();
 }
 
 void TAdmin_FrmPrintSettings::DoSaveReport()
@@ -135,14 +136,18 @@ void TAdmin_FrmPrintSettings::DoSaveReport()
         return;
     }
     FLastStoreOk = true;
+    DesignSaved();
+    ShowDesignState(masterdata::GText(QStringLiteral("MsgLayoutStoredAt"), QStringLiteral("The layout was stored at %1."),
+                                      QStringLiteral("تم حفظ التنسيق الساعة %1."))
+                        .arg(QTime::currentTime().toString(QStringLiteral("HH:mm:ss"))));
     // Printing objects and the cached layouts read the new design.
     NotifyReportModified(quint32(ThisRepId));
-    const QString file = FFileDialog ? FFileDialog(this, true) : QString();
-    if (file.isEmpty())
-        return;
-    QFile f(file);
-    if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate) || f.write(buffer.data()) != buffer.data().size())
-        MsgError(layoutText(Lang(), "The design was not saved to the file.", "لم يتم حفظ التصميم في الملف."));
+}
+
+void TAdmin_FrmPrintSettings::DoSaveReportAs()
+{
+    // A copy of the design in a file; the layout itself is stored by Save.
+    SaveToFile();
 }
 
 void TAdmin_FrmPrintSettings::LoadFieldsCodes()

@@ -23,8 +23,10 @@ public:
     // Loads the layout's design; the window stays bound to the layout when its row exists,
     // also when it holds no design yet (the design then starts empty).
     void LoadReportData(int RepId);
-    // Stores the design in the layout's row (modify right), then offers a ".vrp" file.
+    // Stores the design in the layout's row (modify right) and says so in the status bar.
     void DoSaveReport() override;
+    // Writes the design to a ".vrp" file; the layout's row stays as it is.
+    void DoSaveReportAs() override;
     void LoadFieldsCodes() override;
     int ThisRepId = 0;
     // True when the last store reached the database.
@@ -32,6 +34,7 @@ public:
 
 protected:
     void FormCreate() override;
+    bool HasOwnStore() const override { return true; }
 
 private:
     bool FLastStoreOk = false;

@@ -9,6 +9,7 @@
 
 #include <QActionGroup>
 #include <QBuffer>
+#include <QDir>
 #include <QFile>
 #include <QApplication>
 #include <QCheckBox>
@@ -51,6 +52,7 @@ const TDesignText kDesignTexts[] = {
     {"BtnNew", "New", "جديد"},
     {"BtnOpen", "Open", "فتح"},
     {"BtnSave", "Save", "حفظ"},
+    {"BtnSaveAs", "Save as file", "حفظ كملف"},
     {"BtnDelField", "Delete field", "حذف الحقل"},
     {"BtnLineH", "Horizontal line", "خط أفقي"},
     {"BtnLineV", "Vertical line", "خط رأسي"},
@@ -313,6 +315,8 @@ TFrmReportDesign::TFrmReportDesign(QWidget *AOwner) : TBaseForm(AOwner)
     };
     setWindowTitle(dText("Report Design", "تصميم التقرير"));
     ApplyTexts();
+    // An empty page until a design is loaded.
+    DesignSaved();
 }
 
 TFrmReportDesign::~TFrmReportDesign()
@@ -372,6 +376,7 @@ void TFrmReportDesign::BuildToolBars(QWidget *Host)
     add(ToolBarMain, "BtnNew", 0, {}, [this] { BtnNewClick(); });
     add(ToolBarMain, "BtnOpen", 0, {}, [this] { BtnOpenClick(); });
     add(ToolBarMain, "BtnSave", 0, {}, [this] { DoSaveReport(); });
+    add(ToolBarMain, "BtnSaveAs", 0, {}, [this] { DoSaveReportAs(); });
     add(ToolBarMain, "BtnDelField", 0, {}, [this] {
         FRepDesign->DeleteSelectedField();
         ReloadFieldList();
@@ -949,14 +954,70 @@ std::shared_ptr<TVReport> TFrmReportDesign::NewReportOfDesign()
     return rep;
 }
 
-void TFrmReportDesign::DoSaveReport()
+QByteArray TFrmReportDesign::DesignText()
+{
+    auto rep = std::make_shared<TVReport>();
+    FRepDesign->WriteToReport(rep.get());
+    QBuffer buffer;
+    buffer.open(QIODevice::WriteOnly);
+    ExportRep(rep.get(), buffer);
+    return buffer.data();
+}
+
+void TFrmReportDesign::DesignSaved()
+{
+    FSavedDesign = DesignText();
+}
+
+bool TFrmReportDesign::DesignChanged()
+{
+    return DesignText() != FSavedDesign;
+}
+
+void TFrmReportDesign::ShowDesignState(const QString &Text)
+{
+    DisplayStatusMsg(FStatePanel, Text);
+}
+
+QString TFrmReportDesign::DesignState() const
+{
+    return StatusPanelText(FStatePanel);
+}
+
+void TFrmReportDesign::FormCreate()
+{
+    TBaseForm::FormCreate();
+    // The status bar's text panel says what became of the design when it was saved.
+    FStatePanel = 2;
+    SetStatusPanelWidth(FStatePanel, 420);
+}
+
+bool TFrmReportDesign::SaveToFile()
 {
     const QString file = FFileDialog ? FFileDialog(this, true) : QString();
     if (file.isEmpty())
-        return;
+        return false;
     std::shared_ptr<TVReport> rep = NewReportOfDesign();
-    if (!ExportRep(rep.get(), file))
+    if (!ExportRep(rep.get(), file)) {
         MsgError(dText("The design was not saved to the file.", "لم يتم حفظ التصميم في الملف."));
+        return false;
+    }
+    ShowDesignState(masterdata::GText(QStringLiteral("MsgDesignSavedToFile"), QStringLiteral("Saved to the file %1."),
+                                      QStringLiteral("تم الحفظ في الملف %1."))
+                        .arg(QDir::toNativeSeparators(file)));
+    return true;
+}
+
+void TFrmReportDesign::DoSaveReport()
+{
+    // The design's own place is its file.
+    if (SaveToFile())
+        DesignSaved();
+}
+
+void TFrmReportDesign::DoSaveReportAs()
+{
+    TFrmReportDesign::DoSaveReport();
 }
 
 void TFrmReportDesign::BtnNewClick()
@@ -996,8 +1057,12 @@ void TFrmReportDesign::BtnOpenClick()
     QBuffer buffer(&data);
     buffer.open(QIODevice::ReadOnly);
     auto rep = std::make_shared<TVReport>();
-    if (LoadRepFromStorage(rep.get(), buffer))
-        AfterLoadReport(rep.get());
+    if (!LoadRepFromStorage(rep.get(), buffer))
+        return;
+    AfterLoadReport(rep.get());
+    // A design kept in files is the file opened; one stored elsewhere (a layout) has changed.
+    if (!HasOwnStore())
+        DesignSaved();
 }
 
 void TFrmReportDesign::DoAddReportField(int Type, int LineType, int FieldCode)
@@ -1005,6 +1070,10 @@ void TFrmReportDesign::DoAddReportField(int Type, int LineType, int FieldCode)
     TFldData *f = FRepDesign->AddReportField(Type, LineType, FieldCode);
     if (!f)
         return;
+    // A text of the designer's own shows the word for a text until it is typed over; a field
+    // filled at print stays empty and shows its kind or its code's name in grey.
+    if (auto *t = dynamic_cast<TFldText *>(f); t && !t->FilledAtPrint() && t->Text().isEmpty())
+        t->SetText(fieldKindName(t));
     FRepDesign->SelectField(f, f->Section());
     ReloadFieldList();
 }
@@ -1378,13 +1447,40 @@ void TFrmReportDesign::showEvent(QShowEvent *e)
     ResetScroll();
 }
 
+bool TFrmReportDesign::MayClose()
+{
+    if (!DesignChanged())
+        return true;
+    switch (MsgYNC(masterdata::GText(QStringLiteral("MsgDesignUnsaved"),
+                                     QStringLiteral("The changes to this design are not saved. Save them before "
+                                                    "closing? Yes saves them, No closes without them, Cancel goes "
+                                                    "back to the design."),
+                                     QStringLiteral("لم تحفظ التغييرات على هذا التصميم. هل تحفظها قبل الإغلاق؟ نعم "
+                                                    "تحفظها، ولا تغلق بدونها، وإلغاء يعود إلى التصميم.")))) {
+    case msbYes:
+        DoSaveReport();
+        // Not saved (no file chosen, no right, the server gone): the design stays open.
+        return !DesignChanged();
+    case msbNo:
+        return true;
+    default:
+        return false;
+    }
+}
+
 void TFrmReportDesign::closeEvent(QCloseEvent *e)
 {
-    if (!MsgYN_Bool(dText("Are you sure?", "هل أنت متأكد؟"))) {
+    if (!MayClose()) {
         e->ignore();
         return;
     }
-    TBaseForm::closeEvent(e);
+    // The widget's own close: the dialog's would reject, which asks again.
+    e->accept();
+}
+
+void TFrmReportDesign::reject()
+{
+    close();
 }
 
 } // namespace report

@@ -50,7 +50,10 @@ public:
     // Fills the paper controls from the report and has the surface read it.
     void AfterLoadReport(TVReportBase *Report);
 
+    // Save: here the design goes to a ".vrp" file; a window bound to a stored layout stores
+    // it there instead. Save As writes the design to a file of the user's choice.
     virtual void DoSaveReport();
+    virtual void DoSaveReportAs();
     virtual void DoPreviewReport();
     virtual void DoAddReportField(int Type, int LineType, int FieldCode);
     // The catalogue of field codes; none here.
@@ -65,6 +68,12 @@ public:
     void OnSelectField(TFldData *Field, TRepSecPan *Section);
     void UnSelect();
     static QString FontToStr(const TVR_Font &Font);
+
+    // Whether the design differs from the one last loaded or saved: closing asks to save it.
+    bool DesignChanged();
+    // What the window's status bar says of the design (stored, saved to a file), empty when
+    // nothing was said yet.
+    QString DesignState() const;
 
     // Files: the chosen name, empty when cancelled. Tests answer them.
     std::function<QString(QWidget *Parent, bool Save)> FFileDialog;
@@ -104,13 +113,27 @@ public:
                 *BtnEditTable = nullptr;
     TMyScrollBox *ScrollBox1 = nullptr;
 
+    // Escape closes the window as its close box does: changes are never dropped unasked.
+    void reject() override;
+
 protected:
+    void FormCreate() override;
     void LangChanged() override;
     void closeEvent(QCloseEvent *e) override;
     void showEvent(QShowEvent *e) override;
     bool eventFilter(QObject *Watched, QEvent *e) override;
     // A report of the design as it stands, for files, storing and previews.
     std::shared_ptr<TVReport> NewReportOfDesign();
+    // The design as it stands now counts as saved (loaded, stored or written to its file).
+    void DesignSaved();
+    // Says in the status bar what became of the design.
+    void ShowDesignState(const QString &Text);
+    // Writes the design to a ".vrp" file chosen in the save dialog; false when none was
+    // chosen or it could not be written (which is said).
+    bool SaveToFile();
+    // Whether the design is kept somewhere of its own (a layout's row) rather than in the
+    // files it is opened from and saved to.
+    virtual bool HasOwnStore() const { return false; }
 
     TRepDesign *FRepDesign = nullptr;
     bool FUseCombo = false;
@@ -136,6 +159,13 @@ private:
     void ReloadFieldList();
     void ResetScroll();
 
+    // The design text as it stands (its name aside).
+    QByteArray DesignText();
+    // Closing with changes asks to save them: true when the window may close.
+    bool MayClose();
+
+    QByteArray FSavedDesign;
+    int FStatePanel = -1;
     QList<TRepSecPan *> FSections;
     QList<TFldData *> FFieldObjects;
     bool FFilling = false;

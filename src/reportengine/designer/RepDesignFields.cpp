@@ -882,9 +882,8 @@ std::unique_ptr<TFldData> NewDesignField(int Type, TFldsList *OwnerList)
     case vrftDbMultiValue: f = std::make_unique<TFldDbMultiValueText>(OwnerList); break;
     default: return nullptr;
     }
-    // A text shows its class's name until it is given one.
-    if (auto *t = dynamic_cast<TFldSimpleText *>(f.get()))
-        t->SetText(t->ClassName());
+    // A text starts empty: what it prints is given by its designer (or, for a field filled at
+    // print, by its code), never the name of a class.
     return f;
 }
 

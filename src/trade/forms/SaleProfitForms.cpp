@@ -125,6 +125,12 @@ TSale_FrmCustOverlimit::TSale_FrmCustOverlimit(QWidget *AOwner) : TBaseForm(AOwn
     auto *v = new QVBoxLayout(ClientArea());
     auto *top = new QHBoxLayout();
     v->addLayout(top);
+    LblLimitWords = new QLabel(ClientArea());
+    LblLimitWords->setObjectName(QStringLiteral("LblLimitWords"));
+    LblLimitWords->setWordWrap(true);
+    LblLimitWords->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    LblLimitWords->hide();
+    v->addWidget(LblLimitWords);
     Image1 = new QLabel(ClientArea());
     Image1->setObjectName(QStringLiteral("Image1"));
     Image1->setFixedSize(48, 48);
@@ -190,6 +196,8 @@ void TSale_FrmCustOverlimit::ShowData(const TCustBalanceDoc &Data, bool Warning)
     // none before it either.
     GrpAfter->setVisible(!Data.NewDoc && Data.Modified);
     GrpBefore->setVisible(!Data.NewDoc);
+    LblLimitWords->setText(Data.Words);
+    LblLimitWords->setVisible(!Data.Words.isEmpty());
     adjustSize();
 }
 

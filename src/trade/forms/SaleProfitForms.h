@@ -35,6 +35,8 @@ public:
     void DoMyInitialize(quint32 &AModuleId, quint32 &AFormId, TLangOption &ADesignLang) override;
 
     QLabel *Image1 = nullptr;
+    // What a refusal says above the figures (hidden when there is nothing to say).
+    QLabel *LblLimitWords = nullptr;
     QPushButton *BtnOk = nullptr;
     QGroupBox *GroupBox1 = nullptr, *GrpBefore = nullptr, *GrpAfter = nullptr;
     QLabel *LblCustLimit = nullptr, *LblBeforeBFund = nullptr, *LblBeforeCFund = nullptr, *LblBeforeAFund = nullptr,

@@ -12,32 +12,49 @@ namespace {
 
 class TouchNumInputTest : public guitest::GuiTest
 {
+protected:
+    // Keys pressed in turn: digits, '.', '<' backspace, 'C' clear.
+    static void Press(TFrmTouchNumInput &Pad, const char *Keys)
+    {
+        for (const char *k = Keys; *k; ++k) {
+            QPushButton *b = *k == '.'   ? Pad.BtnNumericDot
+                             : *k == '<' ? Pad.BtnBackSpace
+                             : *k == 'C' ? Pad.BtnClear
+                                         : Pad.BtnNumeric[*k - '0'];
+            b->click();
+        }
+    }
 };
 
+// Keys typed after a text typed so far add to it; the value the keypad opens on (Opened)
+// stands as a calculator's display does: the first digit or point starts a new number in its
+// place, backspace edits it, clear empties it.
 TEST_F(TouchNumInputTest, KeysBuildTheNumberText)
 {
     struct Case
     {
+        bool Opened;
         const char *Start;
         const char *Keys; // digits, '.', '<' backspace, 'C' clear
         const char *Text;
     } cases[] = {
-        {"0", "1..5", "1.5"},  {"7", "<", "0"},     {"0", "5", "5"},    {"0", ".", "."},
-        {"12.5", "C3", "3"},   {"12.50", "<<<", "12"}, {"3", ".2.", "3.2"},
+        {false, "0", "1..5", "1.5"}, {false, "7", "<", "0"},         {false, "0", "5", "5"},
+        {false, "0", ".", "."},      {false, "12.5", "C3", "3"},     {false, "12.50", "<<<", "12"},
+        {false, "3", ".2.", "3.2"},  {true, "1.00", "12", "12"},     {true, "2.50", "7.50", "7.50"},
+        {true, "1.00", ".5", ".5"},  {true, "1.00", "0", "0"},       {true, "1.00", "<", "1.0"},
+        {true, "1.00", "<5", "1.05"}, {true, "12.50", "C3", "3"},    {true, "1.00", "", "1.00"},
     };
     for (const Case &c : cases) {
         TFrmTouchNumInput pad;
         pad.BtnNumericDot->show();
-        pad.SetValue(QString::fromLatin1(c.Start));
-        for (const char *k = c.Keys; *k; ++k) {
-            QPushButton *b = *k == '.'   ? pad.BtnNumericDot
-                             : *k == '<' ? pad.BtnBackSpace
-                             : *k == 'C' ? pad.BtnClear
-                                         : pad.BtnNumeric[*k - '0'];
-            b->click();
-        }
-        EXPECT_EQ(pad.Text(), QString::fromLatin1(c.Text)) << c.Start << " + " << c.Keys;
-        EXPECT_EQ(pad.Label1->text(), QString::fromLatin1(c.Text)) << c.Start << " + " << c.Keys;
+        if (c.Opened)
+            pad.SetStartValue(QString::fromLatin1(c.Start));
+        else
+            pad.SetValue(QString::fromLatin1(c.Start));
+        Press(pad, c.Keys);
+        const std::string what = std::string(c.Opened ? "opened on " : "") + c.Start + " + " + c.Keys;
+        EXPECT_EQ(pad.Text(), QString::fromLatin1(c.Text)) << what;
+        EXPECT_EQ(pad.Label1->text(), QString::fromLatin1(c.Text)) << what;
     }
 }
 
@@ -52,6 +69,7 @@ TEST_F(TouchNumInputTest, OkGivesTheTypedAmountAndCancelTheDefault)
         bool Cancelled;
     } cases[] = {
         {"C12.34567", true, Money::fromRaw(123457), false}, // four decimals
+        {"12", true, Money::fromRaw(120000), false},        // typed over the value shown
         {"C.", true, Money::fromRaw(990000), false},        // no number: the default
         {"C5", false, Money::fromRaw(990000), true},
     };
