@@ -5,6 +5,7 @@
 // authority is sent and what it stored.
 
 #include <QApplication>
+#include <QPushButton>
 #include <QStatusBar>
 #include <QTest>
 #include <functional>
