@@ -16,6 +16,7 @@
 #include <cstdio>
 
 #include "BenchSupport.h"
+#include "StoreDocsEnv.h"
 #include "documents/BaseModule.h"
 #include "documents/CacheLists.h"
 #include "documents/DocHelper.h"
@@ -33,8 +34,7 @@ constexpr int Items = 20000;
 constexpr qint64 LastHistoryDoc = 4;
 
 TBenchServer g_server;
-std::unique_ptr<TDocHelper> g_helper;
-TSettingsList g_settings;
+TStoreDocsEnv g_env;
 
 MYSQL *raw()
 {
@@ -67,24 +67,14 @@ bool setup(TBenchServer &s)
                           "1, 1, 1, 1 FROM seq_1_to_4 AS d, seq_1_to_%1 AS i")
                .arg(Items));
     s.Exec(QStringLiteral("ANALYZE TABLE docs, doc_det"));
-    WorkDbEngine = s.Engine();
-    AppSettings = &g_settings;
-    g_helper = std::make_unique<TDocHelper>(s.Engine());
-    FDocHelper = g_helper.get();
-    RegisterDocCacheLists();
-    RegisterStoreCacheLists();
-    RegisterStoreDocs();
+    g_env.Start(s);
     RegisterInventoryDocs();
     return true;
 }
 
 void teardown()
 {
-    CacheManager().Reset();
-    FDocHelper = nullptr;
-    g_helper.reset();
-    AppSettings = nullptr;
-    WorkDbEngine = nullptr;
+    g_env.Stop();
 }
 
 // Every document after the history goes, with its lines and its count rows (the work

@@ -10,6 +10,7 @@
 #include <cstdio>
 
 #include "BenchSupport.h"
+#include "StoreDocsEnv.h"
 #include "NewDocument.h"
 #include "ItemObjectLoad.h"
 #include "documents/BaseModule.h"
@@ -27,8 +28,7 @@ using namespace bench;
 constexpr int Items = 20000;
 
 TBenchServer g_server;
-std::unique_ptr<TDocHelper> g_helper;
-TSettingsList g_settings;
+TStoreDocsEnv g_env;
 
 bool setup(TBenchServer &s)
 {
@@ -41,23 +41,13 @@ bool setup(TBenchServer &s)
     s.Exec(QStringLiteral("INSERT INTO stor_store_items (StoreId, ItemId, Qty, Stock, PPrice) SELECT 1, seq, 500, "
                           "480, 1 FROM seq_1_to_%1")
                .arg(QString::number(Items)));
-    WorkDbEngine = s.Engine();
-    AppSettings = &g_settings;
-    g_helper = std::make_unique<TDocHelper>(s.Engine());
-    FDocHelper = g_helper.get();
-    RegisterDocCacheLists();
-    RegisterStoreCacheLists();
-    RegisterStoreDocs();
+    g_env.Start(s);
     return true;
 }
 
 void teardown()
 {
-    CacheManager().Reset();
-    FDocHelper = nullptr;
-    g_helper.reset();
-    AppSettings = nullptr;
-    WorkDbEngine = nullptr;
+    g_env.Stop();
 }
 
 // The code scanned in iteration n: items spread over the catalogue, every other one the

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "BenchSupport.h"
+#include "StoreDocsEnv.h"
 #include "appcore/StartUp.h"
 #include "documents/CacheLists.h"
 #include "documents/DocHelper.h"
@@ -33,8 +34,7 @@ constexpr int Medicines = 454;
 constexpr int FirstExpiry = 47000;
 
 TBenchServer g_server;
-std::unique_ptr<TDocHelper> g_helper;
-TSettingsList g_settings;
+TStoreDocsEnv g_env;
 
 MYSQL *raw()
 {
@@ -72,23 +72,13 @@ bool setup(TBenchServer &s)
     MakeCatalogue(s, 20000);
     s.Exec(QStringLiteral("UPDATE stor_items SET Nature=13, ItemType=4, StoreMethod=4 WHERE ItemId <= %1").arg(Medicines));
     FAppUsePharma = true;
-    WorkDbEngine = s.Engine();
-    AppSettings = &g_settings;
-    g_helper = std::make_unique<TDocHelper>(s.Engine());
-    FDocHelper = g_helper.get();
-    RegisterDocCacheLists();
-    RegisterStoreDocs();
-    RegisterStoreCacheLists();
+    g_env.Start(s);
     return true;
 }
 
 void teardown()
 {
-    CacheManager().Reset();
-    FDocHelper = nullptr;
-    g_helper.reset();
-    AppSettings = nullptr;
-    WorkDbEngine = nullptr;
+    g_env.Stop();
     FAppUsePharma = false;
 }
 

@@ -19,6 +19,7 @@
 #include <cstdio>
 
 #include "BenchSupport.h"
+#include "StoreDocsEnv.h"
 #include "documents/BaseModule.h"
 #include "documents/CacheLists.h"
 #include "documents/DocHelper.h"
@@ -48,8 +49,7 @@ const QStringList WrittenTables{QStringLiteral("docs"), QStringLiteral("docs_tra
                                 QStringLiteral("doc_det_qty"), QStringLiteral("docs_commit_marks")};
 
 TBenchServer g_server;
-std::unique_ptr<TDocHelper> g_helper;
-TSettingsList g_settings;
+TStoreDocsEnv g_env;
 
 MYSQL *raw()
 {
@@ -89,23 +89,13 @@ bool setup(TBenchServer &s)
                               "StoreId, ItemId")
                    .arg(first, last));
     }
-    WorkDbEngine = s.Engine();
-    AppSettings = &g_settings;
-    g_helper = std::make_unique<TDocHelper>(s.Engine());
-    FDocHelper = g_helper.get();
-    RegisterDocCacheLists();
-    RegisterStoreCacheLists();
-    RegisterStoreDocs();
+    g_env.Start(s);
     return true;
 }
 
 void teardown()
 {
-    CacheManager().Reset();
-    FDocHelper = nullptr;
-    g_helper.reset();
-    AppSettings = nullptr;
-    WorkDbEngine = nullptr;
+    g_env.Stop();
 }
 
 std::unique_ptr<TStoreModule> makeModule(qint16 Type)
