@@ -57,21 +57,6 @@ protected:
             << Shown.join(QLatin1Char('|')).toStdString();
         CloseChildren();
     }
-    // A credit invoice opened from the menu, to the customer whose code is typed (null when
-    // none opened).
-    TSale_FrmSalesInv *InvoiceTo(const QString &Code)
-    {
-        auto *f = dynamic_cast<TSale_FrmSalesInv *>(ClickMenu(QStringLiteral("MnuSalesInv")));
-        EXPECT_NE(f, nullptr);
-        if (!f)
-            return nullptr;
-        f->EdtOwnerCode->setFocus();
-        QTest::keyClick(f->EdtOwnerCode, Qt::Key_A, Qt::ControlModifier);
-        guitest::typeText(f->EdtOwnerCode, Code);
-        QTest::keyClick(f->EdtOwnerCode, Qt::Key_Return);
-        Settle();
-        return f;
-    }
     // Two of the first demo item on the invoice's first line.
     static void SellTwo(TSale_FrmSalesInv *F)
     {

@@ -44,6 +44,8 @@
 #include "../controls/GridDriver.h"
 #include "../controls/GuiFixture.h"
 #include "accounts/forms/FrmPostWizard.h"
+#include "admin/settings/SettingsForm.h"
+#include "admin/settings/SettingsTaxPurch.h"
 #include "admin/startup/EndStartupForms.h"
 #include "admin/users/UserForms.h"
 #include "appcore/AppBaseHelper.h"
@@ -225,6 +227,17 @@ protected:
         QWidget *target = QApplication::focusWidget() ? QApplication::focusWidget() : W;
         QTest::keyClick(target, K, Mods);
         Settle();
+    }
+    // Tools > Options opened on its tax page (null when the page did not show).
+    TAdmin_FrmSettingsTax *TaxOptions()
+    {
+        auto *w = dynamic_cast<TAdmin_FrmSettings *>(ClickMenu(QStringLiteral("MnuOptions")));
+        EXPECT_NE(w, nullptr);
+        if (!w)
+            return nullptr;
+        w->ChooseSheet(w->GetSheetClasses().IndexOf(QStringLiteral("TAdmin_FrmSettingsTax")));
+        Settle();
+        return dynamic_cast<TAdmin_FrmSettingsTax *>(w->SheetByClass(QStringLiteral("TAdmin_FrmSettingsTax")));
     }
     // The items scanned into the point of sale by their barcodes, one scan each.
     static void ScanAtTill(TSale_FormBasePOS *F, const QStringList &Barcodes)

@@ -251,11 +251,7 @@ TEST_P(FirstDayFrictionsTest, NewCustomerStartsAtTheLowestPriceList)
 TEST_P(FirstDayFrictionsTest, SalePriceWithVatAsksFirst)
 {
     StartProgram();
-    auto *w = dynamic_cast<TAdmin_FrmSettings *>(ClickMenu(QStringLiteral("MnuOptions")));
-    ASSERT_NE(w, nullptr);
-    w->ChooseSheet(w->GetSheetClasses().IndexOf(QStringLiteral("TAdmin_FrmSettingsTax")));
-    Settle();
-    auto *tax = dynamic_cast<TAdmin_FrmSettingsTax *>(w->SheetByClass(QStringLiteral("TAdmin_FrmSettingsTax")));
+    TAdmin_FrmSettingsTax *tax = TaxOptions();
     ASSERT_NE(tax, nullptr);
     ASSERT_FALSE(tax->ChkSalesVatInPrice->isChecked());
     ExpectShown("the options");

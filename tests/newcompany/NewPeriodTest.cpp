@@ -186,24 +186,9 @@ protected:
     // the cashier's day approved and posted.
     void ADayAtTheTill()
     {
-        const int item = Item(QStringLiteral("101"), QStringLiteral("Saffron 1 g"), QLatin1String(owncompany::Barcode), "40");
-        ASSERT_GT(item, 0);
-        ASSERT_NO_FATAL_FAILURE(OpeningStock(item, "10", 30));
-        for (const char *m : {"MnuStartupStoreEnd", "MnuStartupSaleEnd", "MnuStartupPurchEnd", "MnuStartupSafesEnd"})
-            EndFromMenu(m);
-        Shown.clear();
-        TSale_FormBasePOS *f = TillWithScans(QStringList(3, QLatin1String(owncompany::Barcode)));
-        ASSERT_NE(f, nullptr);
-        ASSERT_EQ(f->EdtCustDue->text(), QStringLiteral("138.00"));
-        Type(f->EdtPaidNet, QStringLiteral("50"));
-        Key(f->EdtPaidNet, Qt::Key_Return);
-        ASSERT_EQ(f->EdtPaidCash->text(), QStringLiteral("88.00"));
-        Type(f->EdtRecived, QStringLiteral("88"));
-        const qint64 before = LastDoc(304);
-        Key(f, Qt::Key_F5);
-        ExpectShown("the sale");
-        ASSERT_GT(LastDoc(304), before) << "not saved";
-        CloseChildren();
+        ASSERT_NO_FATAL_FAILURE(SaffronStockedAndOpened());
+        qint64 sale = 0;
+        ASSERT_NO_FATAL_FAILURE(SaffronSoldByCardAndCash(sale));
         ApproveTheDay(false, {"MnuSalesRevewCashier"});
         PostEverything();
     }

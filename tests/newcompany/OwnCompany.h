@@ -119,6 +119,37 @@ protected:
         ASSERT_TRUE(d->Save()) << Shown.join(QLatin1Char('|')).toStdString();
     }
 
+    // Saffron (101, 40.00 before VAT) with 10 in the main store at 30, and the opening
+    // balances of the stores, parties and safes ended from the menu.
+    void SaffronStockedAndOpened()
+    {
+        const int item = Item(QStringLiteral("101"), QStringLiteral("Saffron 1 g"), QLatin1String(Barcode), "40");
+        ASSERT_GT(item, 0);
+        ASSERT_NO_FATAL_FAILURE(OpeningStock(item, "10", 30));
+        for (const char *m : {"MnuStartupStoreEnd", "MnuStartupSaleEnd", "MnuStartupPurchEnd", "MnuStartupSafesEnd"})
+            EndFromMenu(m);
+        Shown.clear();
+    }
+    // Three saffron scanned at the till, 138.00 paid 50.00 by card and 88.00 in cash, F5
+    // (the till saves without a word): the sale's id in Sale.
+    void SaffronSoldByCardAndCash(qint64 &Sale)
+    {
+        Sale = 0;
+        TSale_FormBasePOS *f = TillWithScans(QStringList(3, QLatin1String(Barcode)));
+        ASSERT_NE(f, nullptr);
+        ASSERT_EQ(f->EdtCustDue->text(), QStringLiteral("138.00"));
+        Type(f->EdtPaidNet, QStringLiteral("50"));
+        Key(f->EdtPaidNet, Qt::Key_Return);
+        ASSERT_EQ(f->EdtPaidCash->text(), QStringLiteral("88.00"));
+        Type(f->EdtRecived, QStringLiteral("88"));
+        const qint64 before = LastDoc(304);
+        Key(f, Qt::Key_F5);
+        ExpectShown("the sale");
+        ASSERT_GT(LastDoc(304), before) << "not saved";
+        Sale = LastDoc(304);
+        CloseChildren();
+    }
+
     // The till: the barcodes scanned, F5 takes cash; the sale's id (0 when none was saved).
     qint64 SellAtTill(const QStringList &Scans, const QString &Due)
     {

@@ -41,12 +41,7 @@ TEST_P(OwnCompanyTest, ACompanyMadeInTheProgramTradesItsFirstDay)
 
     // The opening stock (10 at 30), the opening balances of the stores, parties and safes
     // ended from the menu.
-    const int item = Item(QStringLiteral("101"), QStringLiteral("Saffron 1 g"), QLatin1String(owncompany::Barcode), "40");
-    ASSERT_GT(item, 0);
-    ASSERT_NO_FATAL_FAILURE(OpeningStock(item, "10", 30));
-    for (const char *m : {"MnuStartupStoreEnd", "MnuStartupSaleEnd", "MnuStartupPurchEnd", "MnuStartupSafesEnd"})
-        EndFromMenu(m);
-    Shown.clear();
+    ASSERT_NO_FATAL_FAILURE(SaffronStockedAndOpened());
 
     // Accounts > Opening Balances proposes the goods at the opening stock's value and says
     // the capital still needed; the owner types it and saves.

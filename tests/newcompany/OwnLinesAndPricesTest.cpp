@@ -314,11 +314,7 @@ TEST_P(OwnLinesTest, NewDatabaseAsksWhetherSalePricesIncludeVat)
     ExpectShown("the first log-in");
     EXPECT_EQ(Setting(QStringLiteral("SalesVatInPrice")), QStringLiteral("1"));
     {
-        auto *w = dynamic_cast<TAdmin_FrmSettings *>(ClickMenu(QStringLiteral("MnuOptions")));
-        ASSERT_NE(w, nullptr);
-        w->ChooseSheet(w->GetSheetClasses().IndexOf(QStringLiteral("TAdmin_FrmSettingsTax")));
-        Settle();
-        auto *tax = dynamic_cast<TAdmin_FrmSettingsTax *>(w->SheetByClass(QStringLiteral("TAdmin_FrmSettingsTax")));
+        TAdmin_FrmSettingsTax *tax = TaxOptions();
         ASSERT_NE(tax, nullptr);
         EXPECT_TRUE(tax->ChkSalesVatInPrice->isChecked());
         CloseChildren();

@@ -82,15 +82,9 @@ protected:
     // the coffee on its first line (11.50 each with VAT).
     TSale_FrmSalesInv *InvoiceTo(const QString &Code, const char *Qty)
     {
-        auto *f = dynamic_cast<TSale_FrmSalesInv *>(ClickMenu(QStringLiteral("MnuSalesInv")));
-        EXPECT_NE(f, nullptr);
+        TSale_FrmSalesInv *f = DemoCompanyTest::InvoiceTo(Code);
         if (!f)
             return nullptr;
-        f->EdtOwnerCode->setFocus();
-        QTest::keyClick(f->EdtOwnerCode, Qt::Key_A, Qt::ControlModifier);
-        guitest::typeText(f->EdtOwnerCode, Code);
-        QTest::keyClick(f->EdtOwnerCode, Qt::Key_Return);
-        Settle();
         TItemsGridManager *g = f->GridManager();
         Cell(f->GridItems, g->FieldIndexToGridCol(sgfCode), 1, QStringLiteral("1001"));
         Cell(f->GridItems, g->FieldIndexToGridCol(sgfQty), 1, QLatin1String(Qty));

@@ -11,7 +11,7 @@
 #include <QTimer>
 #include <gtest/gtest.h>
 
-#include "SaleWinFixture.h"
+#include "PharmaStockFixture.h"
 #include "appcore/StartUp.h"
 #include "appcore/mainwin/MainForm.h"
 #include "controls/MsgBox.h"
@@ -42,18 +42,12 @@ namespace {
 
 using namespace tradetest;
 
-class PharmaOpeningImportTest : public SaleWinTest
+class PharmaOpeningImportTest : public PharmaStockTest
 {
 protected:
-    // The messages of the batches and of the import.
-    QStringList ExtraFiles() const override
-    {
-        return {QStringLiteral("sql/seed/14_message_texts.sql"), QStringLiteral("sql/schema/06_stores_inventory.sql"),
-                QStringLiteral("sql/seed/06_stores_inventory.sql")};
-    }
     void SetUp() override
     {
-        SaleWinTest::SetUp();
+        PharmaStockTest::SetUp();
         if (HasFatalFailure())
             return;
         ASSERT_GT(Exec(QStringLiteral(
@@ -88,38 +82,9 @@ protected:
         if (AppBaseHelper)
             AppBaseHelper->FormsMapping().Clear();
         ResetStartUpValues();
-        SaleWinTest::TearDown();
+        PharmaStockTest::TearDown();
     }
 
-    // A medicine made as the medicine items window makes it (sold by expiry date).
-    quint32 Medicine(const QString &Code)
-    {
-        auto item = TStoreItem::Make<TStoreItemDrug>();
-        item->New();
-        item->SetCode(Code);
-        item->SetNameA(QStringLiteral("دواء ") + Code);
-        item->SetNameL(QStringLiteral("Medicine ") + Code);
-        item->Units()->Items(0)->SetPPrice(Money::fromDouble(8));
-        item->Units()->Items(0)->SetPrices(0, Money::fromDouble(10));
-        EXPECT_TRUE(item->Save()) << item->ErrCode;
-        return item->ItemId();
-    }
-    // What each batch of the item holds in store 1, as the store keeps it ("B1:7,B2:10").
-    QString Batches(quint32 ItemId)
-    {
-        return Scalar(QStringLiteral("SELECT GROUP_CONCAT(CONCAT(b, ':', q) ORDER BY b) FROM (SELECT BatchNo AS b, "
-                                     "CAST(SUM(Qty) AS DOUBLE) AS q FROM stor_store_items_det WHERE StoreId=1 AND "
-                                     "ItemId=%1 GROUP BY BatchNo HAVING SUM(Qty)<>0) AS t")
-                          .arg(ItemId));
-    }
-    // The item's stock in store 1, and the sum of what its batches hold there.
-    QString StockAndBatches(quint32 ItemId)
-    {
-        return Scalar(QStringLiteral("SELECT CONCAT(IFNULL((SELECT CAST(Stock AS DOUBLE) FROM stor_store_items WHERE "
-                                     "StoreId=1 AND ItemId=%1), 0), '|', IFNULL((SELECT CAST(SUM(Qty) AS DOUBLE) FROM "
-                                     "stor_store_items_det WHERE StoreId=1 AND ItemId=%1), 0))")
-                          .arg(ItemId));
-    }
     // The opening stock window of the menu entry, a new document in it.
     TStore_FrmDocStart *OpeningWindow()
     {
@@ -169,46 +134,6 @@ protected:
             .arg(L->GetItemCode(), L->BatchNo(), QString::number(L->UnitQty().toDouble()),
                  QString::number(L->ExpireDate()), L->MedicineSN());
     }
-    // A purchase of Qty of the medicine's batch, saved by the purchase module; its id, 0
-    // when not saved.
-    qint64 Buy(quint32 ItemId, const QString &Batch, int Expire, double Qty)
-    {
-        auto m = MakeModule<TPharmaPurchaseModule>(qint16(TypePurchase), Engine.get());
-        m->SetPremissions(31);
-        m->UseStore(1);
-        auto *d = dynamic_cast<TPharmaPurchaseDoc *>(m->Doc());
-        if (!d || !d->New())
-            return 0;
-        d->SalesData()->SetCustId(2);
-        TStoreDetItem *l = d->Items()->Add(ItemId);
-        if (!l)
-            return 0;
-        l->SetUnitQty(Money::fromDouble(Qty));
-        l->SetBatchNo(Batch);
-        l->SetExpireDate(Expire);
-        return d->Save() ? d->DocId() : 0;
-    }
-    // A sale of the medicine in the pharmacy's invoice window: the code typed, the batch
-    // typed in its cell, the quantity and the pack's serial number given, paid in cash.
-    TSale_FrmSalesInv_Pharma *SellInWindow(const QString &Code, const QString &Qty, const QString &Batch)
-    {
-        auto *f = Open<TSale_FrmSalesInv_Pharma>();
-        f->Sd()->SetDocMan(ManId);
-        TSaleDocDetails *lines = f->SaleDoc()->Items();
-        EnterCode(f, f->GridManager()->FieldIndexToGridCol(sgfCode), lines->Count(), Code);
-        if (lines->Count() != 1)
-            return f;
-        lines->Items(0)->SetUnitQty(Money::fromString(Qty));
-        const guitest::GridDriver d{f->GridItems};
-        d.GoTo(f->GridManager()->FieldIndexToGridCol(sgfBatchNo), 1);
-        d.Type(Batch);
-        d.Key(Qt::Key_Return);
-        lines->Items(0)->SetMedicineSN(QStringLiteral("SN1"));
-        f->Sd()->SimplePaymentCash();
-        return f;
-    }
-
-    ScopedHook<bool> Pharma;
 };
 
 // Opening Balances > Items Opening Balances, Stocktake from a file with its batch and expiry

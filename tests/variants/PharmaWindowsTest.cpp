@@ -20,7 +20,7 @@
 #include <mutex>
 #include <thread>
 
-#include "SaleWinFixture.h"
+#include "PharmaStockFixture.h"
 #include "appcore/ComponentProps.h"
 #include "appcore/StartUp.h"
 #include "appcore/mainwin/MainForm.h"
@@ -70,19 +70,12 @@ namespace {
 
 using namespace tradetest;
 
-class PharmaWindowsTest : public SaleWinTest
+class PharmaWindowsTest : public PharmaStockTest
 {
 protected:
-    // The messages the program names beside the stores' own (the batches' refusals), and the
-    // counts of stock with their messages.
-    QStringList ExtraFiles() const override
-    {
-        return {QStringLiteral("sql/seed/14_message_texts.sql"), QStringLiteral("sql/schema/06_stores_inventory.sql"),
-                QStringLiteral("sql/seed/06_stores_inventory.sql")};
-    }
     void SetUp() override
     {
-        SaleWinTest::SetUp();
+        PharmaStockTest::SetUp();
         if (HasFatalFailure())
             return;
         // The purchase and store types the windows open, beside the fixture's.
@@ -127,7 +120,7 @@ protected:
         if (AppBaseHelper)
             AppBaseHelper->FormsMapping().Clear();
         ResetStartUpValues();
-        SaleWinTest::TearDown();
+        PharmaStockTest::TearDown();
     }
     static void SetKeys(const QString &Keys)
     {
@@ -158,12 +151,6 @@ protected:
         "TStore_FrmDocOut_Pharma",       "TStore_FrmDocStart_Pharma"};
     // The jewellery windows some cases register, gone again before the next start.
     static constexpr const char *OtherTradeClasses[] = {"TSale_FrmSalesInv_Jewellery", "TStore_FrmDocAdd_Jewellery"};
-    static int Col(TSale_DocFormBase *F, int Id) { return F->GridManager()->FieldIndexToGridCol(Id); }
-    static TSaleDocDetails *Lines(TSale_DocFormBase *F) { return F->SaleDoc()->Items(); }
-    static void EnterCode(TSale_DocFormBase *F, const QString &Code)
-    {
-        SaleWinTest::EnterCode(F, Col(F, sgfCode), Lines(F)->Count(), Code);
-    }
     // An invoice in the window with one line of the item and the doctor typed in.
     void FillInvoice(TSale_FrmSalesInv_Pharma *F, const QString &Code, const QString &Doctor)
     {
@@ -186,46 +173,6 @@ protected:
         return nullptr;
     }
 
-    // A medicine made as the medicine items window makes it (sold by expiry date).
-    quint32 Medicine(const QString &Code) { return NewItem<TStoreItemDrug>(Code); }
-    // An item that is no medicine (yet), made as the items window makes it.
-    quint32 PlainItem(const QString &Code) { return NewItem<TStoreItem>(Code); }
-    template <class TItem>
-    quint32 NewItem(const QString &Code)
-    {
-        auto item = TStoreItem::Make<TItem>();
-        item->New();
-        item->SetCode(Code);
-        item->SetNameA(QStringLiteral("دواء ") + Code);
-        item->SetNameL(QStringLiteral("Medicine ") + Code);
-        item->Units()->Items(0)->SetPPrice(Money::fromDouble(8));
-        item->Units()->Items(0)->SetPrices(0, Money::fromDouble(10));
-        EXPECT_TRUE(item->Save()) << item->ErrCode;
-        return item->ItemId();
-    }
-    // A purchase of Qty of the medicine's batch, saved by the purchase module (an expired
-    // batch is bought with the yes of Answer); its id, 0 when not saved.
-    qint64 Buy(quint32 ItemId, const QString &Batch, int Expire, double Qty, int Date = 0, double Price = 0)
-    {
-        auto m = MakeModule<TPharmaPurchaseModule>(qint16(TypePurchase), Engine.get());
-        m->SetPremissions(31);
-        m->UseStore(1);
-        auto *d = dynamic_cast<TPharmaPurchaseDoc *>(m->Doc());
-        if (!d || !d->New())
-            return 0;
-        if (Date > 0)
-            d->Data()->SetDocDate(Date);
-        d->SalesData()->SetCustId(2);
-        TStoreDetItem *l = d->Items()->Add(ItemId);
-        if (!l)
-            return 0;
-        l->SetUnitQty(Money::fromDouble(Qty));
-        if (Price > 0)
-            l->SetUnitPrice(Price);
-        l->SetBatchNo(Batch);
-        l->SetExpireDate(Expire);
-        return d->Save() ? d->DocId() : 0;
-    }
     // The item made a medicine, as the medicine items window's nature does it: its stock so
     // far has no batch.
     static void MakeMedicine(quint32 ItemId)
@@ -276,42 +223,6 @@ protected:
     {
         TDbObject db(E);
         return db.GetValue(QStringLiteral("SELECT CONNECTION_ID()")).toString();
-    }
-    // What each batch of the item holds in store 1, as the store keeps it ("B1:7,B2:10").
-    QString Batches(quint32 ItemId)
-    {
-        return Scalar(QStringLiteral("SELECT GROUP_CONCAT(CONCAT(b, ':', q) ORDER BY b) FROM (SELECT BatchNo AS b, "
-                                     "CAST(SUM(Qty) AS DOUBLE) AS q FROM stor_store_items_det WHERE StoreId=1 AND "
-                                     "ItemId=%1 GROUP BY BatchNo HAVING SUM(Qty)<>0) AS t")
-                          .arg(ItemId));
-    }
-    // The item's stock in store 1, and the sum of what its batches hold there.
-    QString StockAndBatches(quint32 ItemId)
-    {
-        return Scalar(QStringLiteral("SELECT CONCAT(IFNULL((SELECT CAST(Stock AS DOUBLE) FROM stor_store_items WHERE StoreId=1 AND "
-                                     "ItemId=%1), 0), '|', IFNULL((SELECT CAST(SUM(Qty) AS DOUBLE) FROM stor_store_items_det "
-                                     "WHERE StoreId=1 AND ItemId=%1), 0))")
-                          .arg(ItemId));
-    }
-    // A sale of the medicine in the pharmacy's invoice window: the code typed, the batch
-    // typed in its cell, the quantity and the pack's serial number given.
-    TSale_FrmSalesInv_Pharma *SellInWindow(const QString &Code, const QString &Qty, const QString &Batch)
-    {
-        auto *f = Open<TSale_FrmSalesInv_Pharma>();
-        f->Sd()->SetDocMan(ManId);
-        EnterCode(f, Code);
-        if (Lines(f)->Count() != 1)
-            return f;
-        Lines(f)->Items(0)->SetUnitQty(Money::fromString(Qty));
-        if (!Batch.isEmpty()) {
-            const guitest::GridDriver d{f->GridItems};
-            d.GoTo(Col(f, sgfBatchNo), 1);
-            d.Type(Batch);
-            d.Key(Qt::Key_Return);
-        }
-        Lines(f)->Items(0)->SetMedicineSN(QStringLiteral("SN1"));
-        f->Sd()->SimplePaymentCash();
-        return f;
     }
 
     // A sale of Qty of the medicine's batch in the window, in the language, dated DaysBack
@@ -370,7 +281,6 @@ protected:
         }
     }
 
-    ScopedHook<bool> Pharma;
     ScopedHook<std::function<QString(QWidget *, TLangOption)>> FileAnswer;
     QString FileToGive;
     int FileAsked = 0;
