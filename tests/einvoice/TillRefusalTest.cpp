@@ -5,12 +5,13 @@
 // unit; the sales a suspended unit kept go at the sender's timed pass once it works again,
 // in the order they were saved, each once.
 
+#include <QCheckBox>
+#include <QPlainTextEdit>
 #include <QSet>
 #include <QStatusBar>
 #include <gtest/gtest.h>
 
 #include "TillEinvoiceFixture.h"
-#include <QPlainTextEdit>
 
 #include "controls/grid/VStringGrid.h"
 #include "einvoice/forms/ZatcaRepForms.h"
