@@ -9,12 +9,14 @@
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTimer>
+#include <QToolButton>
 #include <gtest/gtest.h>
 
 #include "PharmaStockFixture.h"
 #include "appcore/StartUp.h"
 #include "appcore/mainwin/MainForm.h"
 #include "controls/MsgBox.h"
+#include "controls/MyEdit.h"
 #include "foundation/ScopedHook.h"
 #include "foundation/config/LocalConfig.h"
 #include "foundation/dates/DateUtils.h"
