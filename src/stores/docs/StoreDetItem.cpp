@@ -1318,8 +1318,7 @@ QString TStoreDetItem::GetItemName() const
 QString TStoreDetItem::GetItemNameX(TLangOption Lang) const
 {
     // An item named in one language only shows that name, on screen and in print.
-    const QString name = FItem->GetAL(Lang);
-    return name.trimmed().isEmpty() ? FItem->GetAL(LangInvers[Lang]) : name;
+    return FItem->ShownAL(Lang);
 }
 
 // ---- checks ------------------------------------------------------------------------
