@@ -826,63 +826,66 @@ BEGIN
     FROM tmp_move_cost AS m INNER JOIN tmp_move_items AS t ON t.ItemId = m.ItemId;
   UPDATE tmp_move_work SET Done = 1 WHERE Method NOT IN (2, 3, 4, 5);
 
-  -- The layers of the layered items in the order a line going out consumes them, each with
-  -- the units of its group before it (Lo) and with it (Hi).
-  DROP TEMPORARY TABLE IF EXISTS tmp_move_layers;
-  CREATE TEMPORARY TABLE tmp_move_layers ENGINE=MEMORY
-    SELECT l.ItemId, l.Grp, l.Rem, l.C,
-      CAST(SUM(l.Rem) OVER w - l.Rem AS DECIMAL(30,4)) AS Lo, CAST(SUM(l.Rem) OVER w AS DECIMAL(30,4)) AS Hi
-    FROM (SELECT x.ItemId,
-            CAST(CASE t.Method WHEN 4 THEN IF(t.ByBatch = 1, CONCAT(x.Expire, '|', x.BatchNo), CAST(x.Expire AS CHAR))
-                               WHEN 5 THEN x.BatchNo ELSE '' END AS CHAR(48)) AS Grp,
-            x.Qty AS Rem, IF(IFNULL(dd.UnitFactor, 0) <> 0, dd.UnitCost / dd.UnitFactor, 0) AS C,
-            IF(t.Method = 3, -1, 1) AS Way, CAST(IFNULL(d.DocDate, 0) AS SIGNED) AS DocDate,
-            CAST(IFNULL(dd.DocId, 0) AS SIGNED) AS DocId, CAST(x.DetId AS SIGNED) AS DetId
-          FROM tmp_move_items AS t
-          INNER JOIN stor_store_items_det AS x ON (x.StoreId = pStoreId) AND (x.ItemId = t.ItemId)
-          LEFT JOIN doc_det AS dd ON dd.DetId = x.DetId
-          LEFT JOIN docs AS d ON d.DocId = dd.DocId
-          WHERE (t.Method IN (2, 3, 4, 5)) AND (x.Qty > 0)) AS l
-    WINDOW w AS (PARTITION BY l.ItemId, l.Grp ORDER BY l.Way * l.DocDate, l.Way * l.DocId, l.Way * l.DetId
-                 ROWS UNBOUNDED PRECEDING);
+  IF EXISTS (SELECT 1 FROM tmp_move_work WHERE Done = 0) THEN
+    -- The layers of the layered items in the order a line going out consumes them, each with
+    -- the units of its group before it (Lo) and with it (Hi).
+    DROP TEMPORARY TABLE IF EXISTS tmp_move_layers;
+    CREATE TEMPORARY TABLE tmp_move_layers ENGINE=MEMORY
+      SELECT l.ItemId, l.Grp, l.Rem, l.C,
+        CAST(SUM(l.Rem) OVER w - l.Rem AS DECIMAL(30,4)) AS Lo, CAST(SUM(l.Rem) OVER w AS DECIMAL(30,4)) AS Hi
+      FROM (SELECT x.ItemId,
+              CAST(CASE t.Method WHEN 4 THEN IF(t.ByBatch = 1, CONCAT(x.Expire, '|', x.BatchNo), CAST(x.Expire AS CHAR))
+                                 WHEN 5 THEN x.BatchNo ELSE '' END AS CHAR(48)) AS Grp,
+              x.Qty AS Rem, IF(IFNULL(dd.UnitFactor, 0) <> 0, dd.UnitCost / dd.UnitFactor, 0) AS C,
+              IF(t.Method = 3, -1, 1) AS Way, CAST(IFNULL(d.DocDate, 0) AS SIGNED) AS DocDate,
+              CAST(IFNULL(dd.DocId, 0) AS SIGNED) AS DocId, CAST(x.DetId AS SIGNED) AS DetId
+            FROM tmp_move_items AS t
+            INNER JOIN stor_store_items_det AS x ON (x.StoreId = pStoreId) AND (x.ItemId = t.ItemId)
+            LEFT JOIN doc_det AS dd ON dd.DetId = x.DetId
+            LEFT JOIN docs AS d ON d.DocId = dd.DocId
+            WHERE (t.Method IN (2, 3, 4, 5)) AND (x.Qty > 0)) AS l
+      WINDOW w AS (PARTITION BY l.ItemId, l.Grp ORDER BY l.Way * l.DocDate, l.Way * l.DocId, l.Way * l.DetId
+                   ROWS UNBOUNDED PRECEDING);
 
-  -- Going out by a layered method: the units of the group's layers from the moves before it
-  -- on, the rest at the average.
-  DROP TEMPORARY TABLE IF EXISTS tmp_move_out;
-  CREATE TEMPORARY TABLE tmp_move_out ENGINE=MEMORY
-    SELECT Seq, ItemId, Grp, Q, PA, CAST(SUM(Q) OVER w - Q AS DECIMAL(30,4)) AS Lo, CAST(SUM(Q) OVER w AS DECIMAL(30,4)) AS Hi
-    FROM tmp_move_work
-    WHERE (Dir < 0) AND (Done = 0)
-    WINDOW w AS (PARTITION BY ItemId, Grp ORDER BY Seq ROWS UNBOUNDED PRECEDING);
-  DROP TEMPORARY TABLE IF EXISTS tmp_move_val;
-  CREATE TEMPORARY TABLE tmp_move_val (PRIMARY KEY (Seq)) ENGINE=MEMORY
-    SELECT o.Seq,
-      IF(o.Q > 0, (IFNULL(SUM(CAST(GREATEST(0, LEAST(o.Hi, l.Hi) - GREATEST(o.Lo, l.Lo)) AS DOUBLE) * l.C), 0)
-                   + CAST(GREATEST(0, o.Hi - GREATEST(o.Lo, IFNULL(MAX(l.Hi), 0))) AS DOUBLE) * o.PA)
-                  / CAST(o.Q AS DOUBLE), o.PA) AS Cost
-    FROM tmp_move_out AS o
-    LEFT JOIN tmp_move_layers AS l ON (l.ItemId = o.ItemId) AND (l.Grp = o.Grp)
-    GROUP BY o.Seq, o.Q, o.Hi, o.Lo, o.PA;
-  UPDATE tmp_move_work AS w INNER JOIN tmp_move_val AS v ON v.Seq = w.Seq SET w.Cost = v.Cost, w.Done = 1;
+    -- Going out by a layered method: the units of the group's layers from the moves before it
+    -- on, the rest at the average.
+    DROP TEMPORARY TABLE IF EXISTS tmp_move_out;
+    CREATE TEMPORARY TABLE tmp_move_out ENGINE=MEMORY
+      SELECT Seq, ItemId, Grp, Q, PA, CAST(SUM(Q) OVER w - Q AS DECIMAL(30,4)) AS Lo,
+        CAST(SUM(Q) OVER w AS DECIMAL(30,4)) AS Hi
+      FROM tmp_move_work
+      WHERE (Dir < 0) AND (Done = 0)
+      WINDOW w AS (PARTITION BY ItemId, Grp ORDER BY Seq ROWS UNBOUNDED PRECEDING);
+    DROP TEMPORARY TABLE IF EXISTS tmp_move_val;
+    CREATE TEMPORARY TABLE tmp_move_val (PRIMARY KEY (Seq)) ENGINE=MEMORY
+      SELECT o.Seq,
+        IF(o.Q > 0, (IFNULL(SUM(CAST(GREATEST(0, LEAST(o.Hi, l.Hi) - GREATEST(o.Lo, l.Lo)) AS DOUBLE) * l.C), 0)
+                     + CAST(GREATEST(0, o.Hi - GREATEST(o.Lo, IFNULL(MAX(l.Hi), 0))) AS DOUBLE) * o.PA)
+                    / CAST(o.Q AS DOUBLE), o.PA) AS Cost
+      FROM tmp_move_out AS o
+      LEFT JOIN tmp_move_layers AS l ON (l.ItemId = o.ItemId) AND (l.Grp = o.Grp)
+      GROUP BY o.Seq, o.Q, o.Hi, o.Lo, o.PA;
+    UPDATE tmp_move_work AS w INNER JOIN tmp_move_val AS v ON v.Seq = w.Seq SET w.Cost = v.Cost, w.Done = 1;
 
-  -- Coming in by a layered method: the value per unit of the group's layers.
-  DROP TEMPORARY TABLE IF EXISTS tmp_move_val;
-  CREATE TEMPORARY TABLE tmp_move_val (PRIMARY KEY (ItemId, Grp)) ENGINE=MEMORY
-    SELECT ItemId, Grp, SUM(CAST(Rem AS DOUBLE) * C) / CAST(SUM(Rem) AS DOUBLE) AS Cost
-    FROM tmp_move_layers GROUP BY ItemId, Grp;
-  UPDATE tmp_move_work AS w INNER JOIN tmp_move_val AS v ON (v.ItemId = w.ItemId) AND (v.Grp = w.Grp)
-    SET w.Cost = v.Cost, w.Done = 1
-    WHERE w.Done = 0;
-  -- A group whose layers are all gone: the cost of its last line that came in.
-  UPDATE tmp_move_work AS w
-    SET w.Cost = IFNULL((SELECT IF(dd.UnitFactor <> 0, dd.UnitCost / dd.UnitFactor, 0)
-                         FROM doc_det AS dd LEFT JOIN docs AS d ON d.DocId = dd.DocId
-                         WHERE (dd.StoreId = pStoreId) AND (dd.ItemId = w.ItemId) AND (dd.Effect > 0)
-                           AND ((w.Method <> 4) OR (dd.Expire = w.Expire))
-                           AND (((w.Method <> 5) AND ((w.Method <> 4) OR (w.ByBatch = 0))) OR (dd.BatchNo = w.BatchNo))
-                         ORDER BY IFNULL(d.DocDate, 0) DESC, dd.DocId DESC, dd.DetId DESC LIMIT 1), w.PA),
-        w.Done = 1
-    WHERE w.Done = 0;
+    -- Coming in by a layered method: the value per unit of the group's layers.
+    DROP TEMPORARY TABLE IF EXISTS tmp_move_val;
+    CREATE TEMPORARY TABLE tmp_move_val (PRIMARY KEY (ItemId, Grp)) ENGINE=MEMORY
+      SELECT ItemId, Grp, SUM(CAST(Rem AS DOUBLE) * C) / CAST(SUM(Rem) AS DOUBLE) AS Cost
+      FROM tmp_move_layers GROUP BY ItemId, Grp;
+    UPDATE tmp_move_work AS w INNER JOIN tmp_move_val AS v ON (v.ItemId = w.ItemId) AND (v.Grp = w.Grp)
+      SET w.Cost = v.Cost, w.Done = 1
+      WHERE w.Done = 0;
+    -- A group whose layers are all gone: the cost of its last line that came in.
+    UPDATE tmp_move_work AS w
+      SET w.Cost = IFNULL((SELECT IF(dd.UnitFactor <> 0, dd.UnitCost / dd.UnitFactor, 0)
+                           FROM doc_det AS dd LEFT JOIN docs AS d ON d.DocId = dd.DocId
+                           WHERE (dd.StoreId = pStoreId) AND (dd.ItemId = w.ItemId) AND (dd.Effect > 0)
+                             AND ((w.Method <> 4) OR (dd.Expire = w.Expire))
+                             AND (((w.Method <> 5) AND ((w.Method <> 4) OR (w.ByBatch = 0))) OR (dd.BatchNo = w.BatchNo))
+                           ORDER BY IFNULL(d.DocDate, 0) DESC, dd.DocId DESC, dd.DetId DESC LIMIT 1), w.PA),
+          w.Done = 1
+      WHERE w.Done = 0;
+  END IF;
 
   UPDATE tmp_move_cost AS m INNER JOIN tmp_move_work AS w ON w.Seq = m.Seq SET m.Cost = w.Cost;
   DROP TEMPORARY TABLE IF EXISTS tmp_move_items;
