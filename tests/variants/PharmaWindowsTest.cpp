@@ -1402,12 +1402,13 @@ TEST_F(PharmaWindowsTest, ACountOfAMedicineIsSettledBatchByBatch)
 }
 
 // A medicine held in three batches (B005A 36 at 9.00, P1 7 at 11.00, P2 10 at 12.00) is
-// counted on P2 alone, beside a plain item counted one over and one not counted. Finish
-// names what the sheets left out, the two batches too, with what taking them as 0 would
-// write off at their own costs (3 x 8 + 36 x 9 + 7 x 11 = 425). Yes keeps them: only P2's
-// shortage and the plain item's surplus are settled, and the box after the shortage says
-// the surplus is still to settle. A second count, answered No, takes what it names as
-// counted 0, as its words say. In English, then in Arabic.
+// counted on P2 alone, beside plain items A12 (counted one over) and A13. Finish names the
+// two batches the sheet left out with what taking them as 0 would write off at their own
+// costs (36 x 9 + 7 x 11 = 401). Yes keeps them: only P2's shortage and A12's surplus are
+// settled, and the box after the shortage says the surplus is still to settle. A second
+// count leaves A13 out too and is answered No: what its question names, the item and the
+// batches (3 x 8 + 401 = 425), is taken as counted 0, as its words say. In English, then
+// in Arabic.
 TEST_F(PharmaWindowsTest, ACountOfOneBatchKeepsTheOtherBatchesUnlessTakenAsZero)
 {
     const int today = TodayDayNumber();
@@ -1438,23 +1439,24 @@ TEST_F(PharmaWindowsTest, ACountOfOneBatchKeepsTheOtherBatchesUnlessTakenAsZero)
         return Shown.value(Shown.size() - 1);
     };
 
-    // Counted with what the sheet names: P2 one short, A12 one over.
+    // Counted with what the sheet names: P2 one short, A12 one over, A13 as booked.
     auto *f = SavedCount();
     ASSERT_NE(f, nullptr) << Shown.join(QLatin1Char('|')).toStdString();
     const qint64 first = f->Doc()->DocId();
-    ASSERT_GT(CountedSheet(f, {{"M12", "P2", "9"}, {"A12", "", "6"}}), 0) << Shown.join(QLatin1Char('|')).toStdString();
+    ASSERT_GT(CountedSheet(f, {{"M12", "P2", "9"}, {"A12", "", "6"}, {"A13", "", "3"}}), 0)
+        << Shown.join(QLatin1Char('|')).toStdString();
     finish(f, msbYes);
     ASSERT_EQ(Shown.size(), 1) << Shown.join(QLatin1Char('|')).toStdString();
     const QString store = Scalar(QStringLiteral("SELECT StoreNameL FROM stor_stores WHERE StoreId=1"));
-    EXPECT_EQ(Shown[0], MsgText("NotifyInventUncountedBoth", loLatin)
-                            .arg(QStringLiteral("1"), store, QStringLiteral("425.00"),
-                                 QStringLiteral("M12 B005A (36), M12 P1 (7)")));
+    EXPECT_EQ(Shown[0], MsgText("NotifyInventUncountedBatches", loLatin)
+                            .arg(QStringLiteral("M12 B005A (36), M12 P1 (7)"), store, QStringLiteral("401.00")));
     ASSERT_EQ(f->InventoryDoc()->InventoryData()->InventoryStage(), isDone) << Shown.join(QLatin1Char('|')).toStdString();
     // Code, batch, difference and value: the batches no sheet named are not in the result.
     const QStringList result[] = {{QStringLiteral("A12"), QString(), QStringLiteral("1"), QStringLiteral("8.00")},
+                                  {QStringLiteral("A13"), QString(), QStringLiteral("0"), QStringLiteral("0.00")},
                                   {QStringLiteral("M12"), QStringLiteral("P2"), QStringLiteral("-1"), QStringLiteral("-12.00")},
                                   {QString(), QString(), QString(), QString()}};
-    for (int r = 0; r < 3; ++r)
+    for (int r = 0; r < 4; ++r)
         for (int c = 0; c < 4; ++c)
             EXPECT_EQ(f->GridResult->CellText(std::array{1, 8, 6, 7}[size_t(c)], r + 1), result[r][c])
                 << "row " << r + 1 << " column " << c;
@@ -1472,7 +1474,7 @@ TEST_F(PharmaWindowsTest, ACountOfOneBatchKeepsTheOtherBatchesUnlessTakenAsZero)
     EXPECT_EQ(StockOf(left), QStringLiteral("3"));
     f->close();
 
-    // Counted again, answered No: what the question names is taken as counted 0.
+    // Counted again without A13, answered No: what the question names is taken as counted 0.
     UseLanguage(loArabic);
     f = SavedCount();
     ASSERT_NE(f, nullptr) << Shown.join(QLatin1Char('|')).toStdString();
