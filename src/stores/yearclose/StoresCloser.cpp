@@ -18,6 +18,7 @@
 #include "foundation/db/TransactionGuard.h"
 #include "stores/docs/StoreDetItem.h"
 #include "stores/docs/StoreDetItemAtCost.h"
+#include "stores/docs/StoreModule.h"
 
 namespace {
 
@@ -91,6 +92,8 @@ TEndYearStoreDoc::TEndYearStoreDoc(TMYCloserStores *Closer, int StoreId)
     FOrginalStoreId = StoreId;
     FCurrentStoreId = StoreId;
     FCurrentStoreTaken = true;
+    // No store window need have been opened before a close: its refusals are told in words.
+    TStoreModule::RegisterStoreErrors();
 }
 
 void TEndYearStoreDoc::SetEffect(TDocEffect Effect)
