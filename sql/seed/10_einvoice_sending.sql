@@ -127,6 +127,14 @@ INSERT IGNORE INTO admn_msgs (MsgId, FormId, MsgTextA, MsgTextL) VALUES
 ('ZatcaTillRefused', 0, 'رفضت هيئة الزكاة والضريبة والجمارك الفاتورة الإلكترونية للبيع %s (راجع نافذة المستندات غير المرسلة): %s',
  'The tax authority refused the e-invoice of sale %s (see the window Documents not Sent): %s');
 
+-- The year close names the sales of the period whose e-invoices were not made or not sent:
+-- once closed, no one works in the period.
+INSERT IGNORE INTO admn_msgs (MsgId, FormId, MsgTextA, MsgTextL) VALUES
+('CloseSaleKept', 0, '%1 %2 (%3): حُفظ أثناء تعليق وحدة الفوترة الإلكترونية، ولم تُنشأ فاتورته الإلكترونية بعد',
+ '%1 %2 (%3): kept while the e-invoicing unit was suspended, its e-invoice not made yet'),
+('CloseSaleNotSent', 0, '%1 %2 (%3): فاتورته الإلكترونية بانتظار الإرسال إلى هيئة الزكاة والضريبة والجمارك',
+ '%1 %2 (%3): its e-invoice waits to be sent to the tax authority');
+
 -- A standard invoice whose buyer lacks what the authority's rules ask of its address: the
 -- customer, what its national address lacks, and where to fill it in.
 INSERT IGNORE INTO admn_msgs (MsgId, FormId, MsgTextA, MsgTextL) VALUES

@@ -1674,12 +1674,17 @@ bool TDocZatcaSender::sendFromDocument(QString &Message, qint64 DocId)
     return FZatcaInvoice->SendStored(DocId, Message);
 }
 
-bool TDocZatcaSender::storeFromDocument(QString &Message, qint64 DocId)
+bool TDocZatcaSender::storeFromDocument(QString &Message, qint64 DocId, bool *Unreadable)
 {
+    if (Unreadable)
+        *Unreadable = false;
     TDbObject db(FZatcaInvoice->SendEngine());
     TAbstractDbEngine *engine = db.DbEngine();
     const int type = db.GetValue(QStringLiteral("SELECT DocTypeId FROM docs WHERE DocId=%1 AND MainType=3").arg(DocId))
                          .toInt();
+    // No such sale in this database (the read itself answered): it cannot be read here at all.
+    if (Unreadable)
+        *Unreadable = type <= 0 && engine && db.ErrorNo() == 0;
     std::unique_ptr<TSaleModule> m;
     if (type > 0 && engine) {
         m = MakeModule<TSaleModule>(qint16(type), engine);
@@ -1707,7 +1712,7 @@ bool TDocZatcaSender::storeFromDocument(QString &Message, qint64 DocId)
     return true;
 }
 
-int TDocZatcaSender::StoreKept(int Max)
+int TDocZatcaSender::StoreKept(int Max, QSet<qint64> *Unreadable)
 {
     FZatcaInvoice->SetDoc(nullptr);
     FZatcaInvoice->RefreshUnit(FZatcaInvoice->SendEngine());
@@ -1734,9 +1739,15 @@ int TDocZatcaSender::StoreKept(int Max)
     for (qint64 id : std::as_const(kept)) {
         if (stored >= Max)
             break;
+        // Read once and found unreadable: not tried at every pass.
+        if (Unreadable && Unreadable->contains(id))
+            continue;
         QString msg;
-        if (storeFromDocument(msg, id))
+        bool unreadable = false;
+        if (storeFromDocument(msg, id, &unreadable))
             ++stored;
+        else if (unreadable && Unreadable)
+            Unreadable->insert(id);
         else
             db.LogErrorText(QStringLiteral("TDocZatcaSender.StoreKept"), seZatcaNotStored, msg);
     }

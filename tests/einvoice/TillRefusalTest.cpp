@@ -24,16 +24,6 @@ namespace {
 class TillRefusal : public TillEinvoice
 {
 protected:
-    QString Code(qint64 DocId) { return Scalar(QStringLiteral("SELECT DocCode FROM docs WHERE DocId=%1").arg(DocId)); }
-    // A sale of one scanned item at the till, saved with F5; its id.
-    qint64 Sell(TSale_FrmSalesPOS *Pos, const QString &Barcode)
-    {
-        const int before = TillSales();
-        Scan(Pos, Barcode);
-        Press(Pos, Qt::Key_F5);
-        EXPECT_EQ(TillSales(), before + 1) << Shown.join(QLatin1Char('|')).toStdString();
-        return LastDocId();
-    }
     // The window of documents not sent, its list shown: each row's code, state and reason.
     std::unique_ptr<TFrm_ZatcaNotSentDocs> NotSent(QStringList &Rows)
     {

@@ -683,7 +683,8 @@ bool TJoin_FrmEndInterval::DoYearClose()
 {
     if (FRunning || !FYearCloser)
         return false;
-    if (!DecideBalances())
+    // Every question before the closer starts its work (and its transactions).
+    if (!AcceptLeftUndone() || !DecideBalances())
         return false;
     FRunning = true;
     FJobErrors.clear();
@@ -710,6 +711,33 @@ bool TJoin_FrmEndInterval::DoYearClose()
            {msbOk}, msiInformation);
     close();
     return true;
+}
+
+bool TJoin_FrmEndInterval::AcceptLeftUndone()
+{
+    const QStringList undone = FYearCloser->DocumentsLeftUndone();
+    if (undone.isEmpty())
+        return true;
+    constexpr int shown = 20;
+    QStringList lines = undone.mid(0, shown);
+    if (undone.size() > shown)
+        lines << Text("eyIgnoreMore", "... and %d more", "... و %d غيرها")
+                     .replace(QStringLiteral("%d"), QString::number(undone.size() - shown));
+    // Texts carry their line breaks as the two characters backslash and n.
+    const QString ask =
+        Text("eySalesNotSent",
+             "These sales of the period have no e-invoice that the tax authority accepted yet:\\n%s\\nOnce the period "
+             "is closed no one works in it, so these e-invoices would never be made or sent. To send them first, "
+             "clear \"Suspend work\" in the settings of the e-invoicing unit (its timed pass then makes them, a few a "
+             "minute) and send them from VAT and E-invoicing > Documents not Sent.\\nYes: close the period all the "
+             "same.\\nNo: close it later.",
+             "مبيعات الفترة هذه ليس لها بعد فاتورة إلكترونية قبلتها هيئة الزكاة والضريبة والجمارك:\\n%s\\nبعد "
+             "إقفال الفترة لا يعمل فيها أحد، فلن تُنشأ هذه الفواتير الإلكترونية ولن تُرسل أبدا. لإرسالها أولا ألغِ "
+             "\"تعليق العمل\" في إعدادات وحدة الفوترة الإلكترونية (فينشئها المرور الدوري، بضع فواتير كل دقيقة) ثم "
+             "أرسلها من الضريبة والفوترة > المستندات غير المرسلة.\\nنعم: أقفل الفترة مع ذلك.\\nلا: أقفلها لاحقا.")
+            .replace(QStringLiteral("\\n"), QStringLiteral("\n"))
+            .replace(QStringLiteral("%s"), lines.join(QLatin1Char('\n')));
+    return MsgBox(ask, {msbYes, msbNo}, msiWarning) == msbYes;
 }
 
 bool TJoin_FrmEndInterval::DecideBalances()

@@ -121,6 +121,9 @@ private:
     // Before the close starts: the balances the modules would carry otherwise than the
     // ledger holds them, named with both figures, and the owner's choice (false: not now).
     bool DecideBalances();
+    // Before the close starts: the documents of the period left undone (sales whose
+    // e-invoices are not made or not sent), named, and whether to close all the same.
+    bool AcceptLeftUndone();
     // The names of the unposted documents of the period, one a line (at most Max).
     QString NotPostedNames(int Max);
     void SelAccClick();
