@@ -127,6 +127,15 @@ INSERT IGNORE INTO admn_msgs (MsgId, FormId, MsgTextA, MsgTextL) VALUES
 ('ZatcaTillRefused', 0, 'رفضت هيئة الزكاة والضريبة والجمارك الفاتورة الإلكترونية للبيع %s (راجع نافذة المستندات غير المرسلة): %s',
  'The tax authority refused the e-invoice of sale %s (see the window Documents not Sent): %s');
 
+-- A refused e-invoice told in the main window until the window Documents not Sent has shown
+-- it (also at the next log-in): the sale, or how many and which, and where to look.
+INSERT IGNORE INTO admn_msgs (MsgId, FormId, MsgTextA, MsgTextL) VALUES
+('ZatcaRefusedNotice', 0, 'رفضت هيئة الزكاة والضريبة والجمارك الفاتورة الإلكترونية للبيع %s. أسباب الرفض في نافذة المستندات غير المرسلة (الضريبة والفوترة > المستندات غير المرسلة).',
+ 'The tax authority refused the e-invoice of sale %s. Its reasons are in the window Documents not Sent (VAT and E-invoicing > Documents not Sent).'),
+('ZatcaRefusedNoticeMany', 0, 'رفضت هيئة الزكاة والضريبة والجمارك الفواتير الإلكترونية لـ %s من المبيعات: %s. أسباب الرفض في نافذة المستندات غير المرسلة (الضريبة والفوترة > المستندات غير المرسلة).',
+ 'The tax authority refused the e-invoices of %s sales: %s. Their reasons are in the window Documents not Sent (VAT and E-invoicing > Documents not Sent).'),
+('ZatcaOpenNotSent', 0, 'المستندات غير المرسلة', 'Documents not Sent');
+
 -- The year close names the sales of the period whose e-invoices were not made or not sent:
 -- once closed, no one works in the period.
 INSERT IGNORE INTO admn_msgs (MsgId, FormId, MsgTextA, MsgTextL) VALUES

@@ -12,6 +12,7 @@
 #include "appcore/DataModule.h"
 #include "einvoice/EgsUnit.h"
 #include "einvoice/ZatcaInvoice.h"
+#include "einvoice/ZatcaRefusals.h"
 #include "einvoice/ZatcaSettings.h"
 #include "foundation/DbObject.h"
 #include "foundation/SqlTemplates.h"
@@ -215,6 +216,7 @@ bool TZatcaSendTimer::Pass()
     if (!engine || !engine->Connected() || engine->InTransaction() || !AppBaseHelper ||
         AppBaseHelper->WorkUser().UserId == 0 || (DataModule1 && DataModule1->TimerWorkWaits()))
         return false;
+    TellZatcaRefusals();
     TEgsUnitEdit *unit = GetEGS_Machine();
     if (!unit || !unit->Settings().GetAutoSend() || unit->Settings().GetPaused() || unit->Settings().GetTestMode())
         return false;

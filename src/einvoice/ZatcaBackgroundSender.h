@@ -92,7 +92,8 @@ void StopZatcaBackgroundSender();
 // program's thread.
 // A kept sale whose document this database does not hold (a year close of an older version
 // carried the list whole into the next period) is skipped from then on, counted, and told
-// once in the program's log.
+// once in the program's log. The pass also brings the main window's notice of refused
+// e-invoices up to date (refusals of the other workstations too).
 class TZatcaSendTimer : public QObject
 {
 public:
