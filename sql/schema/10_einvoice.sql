@@ -51,13 +51,14 @@ CREATE TABLE IF NOT EXISTS doc_tax_invoices (
   CONSTRAINT `0_34835` FOREIGN KEY (DocId) REFERENCES docs (DocId) ON DELETE CASCADE ON UPDATE CASCADE
 ) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_unicode_ci;
 
--- The invoice number of the rows an older database stored (they are filled in by the step).
-ALTER TABLE doc_tax_invoices ADD COLUMN IF NOT EXISTS InvNo VARCHAR(15) NOT NULL DEFAULT '' AFTER Icv;
-ALTER TABLE doc_tax_invoices ADD INDEX IF NOT EXISTS IX_doc_tax_invoices_no (EgsId, Phase, InvNo);
--- Whether a refusal was shown: refusals stored before the column existed were told to no
--- one, and are told once.
-ALTER TABLE doc_tax_invoices ADD COLUMN IF NOT EXISTS Seen TINYINT(1) UNSIGNED NOT NULL DEFAULT 0 AFTER State;
-ALTER TABLE doc_tax_invoices ADD INDEX IF NOT EXISTS IX_doc_tax_invoices_state (State, Seen);
+-- What an older database's table lacks, in one statement (each start runs this text): the
+-- invoice number of the rows it stored (they are filled in by the step), and whether a
+-- refusal was shown (refusals stored before the column existed were told to no one, and are
+-- told once).
+ALTER TABLE doc_tax_invoices ADD COLUMN IF NOT EXISTS InvNo VARCHAR(15) NOT NULL DEFAULT '' AFTER Icv,
+  ADD INDEX IF NOT EXISTS IX_doc_tax_invoices_no (EgsId, Phase, InvNo),
+  ADD COLUMN IF NOT EXISTS Seen TINYINT(1) UNSIGNED NOT NULL DEFAULT 0 AFTER State,
+  ADD INDEX IF NOT EXISTS IX_doc_tax_invoices_state (State, Seen);
 
 -- One row per answered action: "K" compliance check, "R" reporting, "C" clearance; the
 -- whole answer envelope as raw deflate data; the status -1 when no answer came.
