@@ -17,6 +17,8 @@
 #include "foundation/db/EngineMySql.h"
 #include "foundation/db/TransactionGuard.h"
 #include "stores/docs/StoreDetItem.h"
+#include "stores/docs/StoreDetItemAtCost.h"
+#include "stores/docs/StoreModule.h"
 
 namespace {
 
@@ -30,6 +32,11 @@ QString WorkTable(TDocEffect Effect) { return Effect == deDecrease ? TableOut : 
 } // namespace
 
 // ---- Lines ---------------------------------------------------------------------------------
+
+std::unique_ptr<TCollectionDocChild> TEndYearStoreDocDetails::GetItemClass(const QVariantList &Values)
+{
+    return std::make_unique<TStoreDetItemAtCost>(this, Values);
+}
 
 int TEndYearStoreDocDetails::FillFromTable(const QString &Table, int StoreId, quint32 AfterRowId, quint32 *LastRowId)
 {
@@ -85,6 +92,8 @@ TEndYearStoreDoc::TEndYearStoreDoc(TMYCloserStores *Closer, int StoreId)
     FOrginalStoreId = StoreId;
     FCurrentStoreId = StoreId;
     FCurrentStoreTaken = true;
+    // No store window need have been opened before a close: its refusals are told in words.
+    TStoreModule::RegisterStoreErrors();
 }
 
 void TEndYearStoreDoc::SetEffect(TDocEffect Effect)
