@@ -10,6 +10,7 @@
 #include "OwnCompany.h"
 #include "admin/company/CompanyForms.h"
 #include "appcore/admin/AddressEdit.h"
+#include "support/TestEnv.h"
 
 namespace seller {
 
@@ -303,3 +304,4 @@ INSTANTIATE_TEST_SUITE_P(Languages, SellerTest, ::testing::Values(loArabic, loLa
                          [](const ::testing::TestParamInfo<TLangOption> &I) {
                              return std::string(I.param == loArabic ? "Arabic" : "English");
                          });
+DUKANOR_EACH_CASE_IN_OWN_PROCESS(SellerTest);
