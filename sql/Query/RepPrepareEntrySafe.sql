@@ -3,9 +3,11 @@
 -- out: the paying half posts the whole transfer. So are the safes' opening vouchers (type
 -- 500, made by the end of the safes' start-up or by a year close): the balances they hold
 -- reach the ledger through the accounts' opening entry, and posting them would count them
--- a second time.
+-- a second time. The last column is the voucher's value: the total of its lines.
 SELECT d.DocId, ss.SafeCode, ss.SafeName$LangChar, 0, t.DocTypeName$LangChar, d.DocCode, d.DocDate,
-       IFNULL(b.BranchName$LangChar, ''), d.DocId, d.DocTypeId
+       IFNULL(b.BranchName$LangChar, ''), d.DocId, d.DocTypeId,
+       (SELECT IFNULL(SUM(v.ValueL), 0) FROM docs_safes AS v
+        WHERE (v.DocId = d.DocId) AND (v.IsSlave = 0) AND (v.Effect <> 0))
 FROM docs AS d
   INNER JOIN admn_doc_types AS t ON t.DocTypeId = d.DocTypeId
   LEFT JOIN admn_branches AS b ON b.BranchId = d.BranchId
