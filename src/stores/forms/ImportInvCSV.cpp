@@ -741,8 +741,15 @@ void TStore_FrmImportInvCSV::ImportRows()
         double qty = 0;
         FItemRowData.Qty = float(cellNumber(RecordText(row, FldQty - 1), qty) ? qty : defQty);
         FItemRowData.Expire = 0;
-        if (FldExpire > 0 && FldExpire <= fields)
-            FItemRowData.Expire = DecodeImportDate(RecordText(row, FldExpire - 1), fmt);
+        FItemRowData.ExpireText.clear();
+        if (FldExpire > 0 && FldExpire <= fields) {
+            const QString expiry = RecordText(row, FldExpire - 1);
+            FItemRowData.Expire = DecodeImportDate(expiry, fmt);
+            // A date that does not decode in the chosen format goes with the row, for the
+            // importer to name it rather than take the line without it.
+            if (FItemRowData.Expire == 0)
+                FItemRowData.ExpireText = expiry.trimmed();
+        }
         FItemRowData.BatchNo = FldBatch >= 1 && FldBatch <= fields ? RecordText(row, FldBatch - 1) : QString();
         double price = 0;
         if (FldPrice >= 1 && FldPrice <= fields)
