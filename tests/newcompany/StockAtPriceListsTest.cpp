@@ -16,6 +16,7 @@
 #include "support/TestDb.h"
 #include "support/YearClosers.h"
 
+#include <QCheckBox>
 #include <QTabBar>
 #include <QTreeWidget>
 #include <QTreeWidgetItemIterator>
