@@ -91,8 +91,37 @@ protected:
         CloseChildren();
         return code;
     }
+    // The salesman button of F clicked and Name picked in the list it offers (every salesman
+    // of the company, for the owner), the salesmen offered in Offered; false when no list was
+    // offered or Name was not in it.
+    bool PickMan(TSale_DocFormBase *F, const QString &Name, QStringList *Offered = nullptr)
+    {
+        bool picked = false;
+        guitest::onNextModal([&](QWidget *w) {
+            auto *l = w->findChild<QListWidget *>(QStringLiteral("DlgLstItems"));
+            auto *ok = w->findChild<QPushButton *>(QStringLiteral("BtnOk"));
+            if (!l || !ok)
+                return;
+            for (int i = 0; Offered && i < l->count(); ++i)
+                *Offered << l->item(i)->text();
+            const auto found = l->findItems(Name, Qt::MatchExactly);
+            if (found.size() != 1) {
+                static_cast<QDialog *>(w)->reject();
+                return;
+            }
+            l->setCurrentItem(found[0]);
+            ok->click();
+            picked = true;
+        });
+        QTest::mouseClick(F->btnSelectMan, Qt::LeftButton);
+        Settle();
+        // The list closed, the keys go to the window in front again.
+        Main()->activateWindow();
+        Settle();
+        return picked;
+    }
     // The credit sale window with the customer of that code typed; with PickMan, the owner
-    // first picks the invoice's salesman himself (the salesman button).
+    // first picks himself as the invoice's salesman (the salesman button).
     TSale_DocFormBase *CreditSaleTo(const QString &Code, bool PickMan = false)
     {
         auto *f = dynamic_cast<TSale_DocFormBase *>(ClickMenu(QStringLiteral("MnuSalesInvDept")));
@@ -101,8 +130,7 @@ protected:
             return nullptr;
         EXPECT_EQ(f->EdtMan->text(), Owner()) << "a new invoice's salesman";
         if (PickMan) {
-            QTest::mouseClick(f->btnSelectMan, Qt::LeftButton);
-            Settle();
+            EXPECT_TRUE(this->PickMan(f, Owner())) << "the owner was not offered";
         }
         f->EdtOwnerCode->selectAll();
         Type(f->EdtOwnerCode, Code);
@@ -330,27 +358,10 @@ TEST_P(OwnLinesTest, ASalesmanMadeInTheSalesmenWindowIsChosenAfterTheCustomer)
          }},
         {"the salesman button's list",
          [&](TSale_DocFormBase *f) {
-             bool asked = false;
-             guitest::onNextModal([&](QWidget *w) {
-                 auto *l = w->findChild<QListWidget *>(QStringLiteral("DlgLstItems"));
-                 ASSERT_NE(l, nullptr);
-                 asked = true;
-                 QStringList offered;
-                 for (int i = 0; i < l->count(); ++i)
-                     offered << l->item(i)->text();
-                 for (const QString &man : {Owner(), general, yousef})
-                     EXPECT_TRUE(offered.contains(man)) << man.toStdString() << " not in " << offered.join('|').toStdString();
-                 const auto found = l->findItems(yousef, Qt::MatchExactly);
-                 ASSERT_EQ(found.size(), 1);
-                 l->setCurrentItem(found[0]);
-                 w->findChild<QPushButton *>(QStringLiteral("BtnOk"))->click();
-             });
-             QTest::mouseClick(f->btnSelectMan, Qt::LeftButton);
-             Settle();
-             EXPECT_TRUE(asked) << "the salesman button asked nothing";
-             // The list closed, the keys go to the window in front again.
-             Main()->activateWindow();
-             Settle();
+             QStringList offered;
+             EXPECT_TRUE(PickMan(f, yousef, &offered)) << offered.join(QLatin1Char('|')).toStdString();
+             for (const QString &man : {Owner(), general, yousef})
+                 EXPECT_TRUE(offered.contains(man)) << man.toStdString() << " not offered";
          }},
     };
     for (const Way &way : ways) {
