@@ -220,6 +220,7 @@ class TestMen : public TCacheList
 {
 public:
     quint32 CacheKey() const override { return Key; }
+    quint32 NotifyMsgId() const override { return Key + 100; }
     TUserDataType UserDataType() const override { return Kind; }
     bool DependesOnBranch() const override { return true; }
 
@@ -371,6 +372,9 @@ TEST_F(DataLimits, AnAdministratorChoosesAnyManHisListProposingHisOwn)
     EXPECT_EQ(sara.GetData(udtSalesmen), men);
     EXPECT_EQ(Names(men), (QStringList{QStringLiteral("Owner"), QStringLiteral("Yousef")}));
     EXPECT_EQ(Names(sara.GetChoosable(udtSalesmen)), (QStringList{QStringLiteral("Owner"), QStringLiteral("Yousef")}));
+    // The lists of the other kinds, read again after their records were, keep their rows.
+    CacheManager().OnCacheModifyEvent(9103);
+    CacheManager().OnCacheModifyEvent(9101);
     EXPECT_EQ(Names(sara.GetData(udtCashier)), QStringList{QStringLiteral("Till")});
     EXPECT_EQ(Names(sara.GetData(udtStores)), QStringList{QStringLiteral("North")});
     // Grouped again from the rows it holds: the same lists.
