@@ -391,7 +391,10 @@ void TAppBaseHelper::ChangeAppLang(QWidget *F)
     WorkLang = other;
     if (F)
         F->setLayoutDirection(other == loArabic ? Qt::RightToLeft : Qt::LeftToRight);
-    LoadDbStrings();
+    // The general texts come from the company database: the server window switches the
+    // language before there is one.
+    if (DbEngine && DbEngine->Connected())
+        LoadDbStrings();
 }
 
 // ---------------------------------------------------------------------------------

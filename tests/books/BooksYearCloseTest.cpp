@@ -49,6 +49,7 @@
 #include "trade/SaleDoc.h"
 #include "trade/SaleModule.h"
 #include "trade/yearclose/SalesCloser.h"
+#include "support/TestEnv.h"
 
 // Amounts as the accountant reads them in a failing comparison.
 inline void PrintTo(const Money &Value, std::ostream *Os)
@@ -290,6 +291,8 @@ protected:
     // Databases of further closes, dropped at the end.
     QStringList Further;
 };
+
+DUKANOR_EACH_CASE_IN_OWN_PROCESS(BooksYearClose);
 
 TEST_F(BooksYearClose, TheNewYearOpensWithTheClosingBalanceSheetAndTheClosedYearStaysClosed)
 {

@@ -19,6 +19,7 @@
 #include "foundation/db/EngineMySql.h"
 #include "stores/docs/StoreDoc.h"
 #include "trade/SalePurchDoc.h"
+#include "support/TestEnv.h"
 
 namespace backuprestore {
 
@@ -508,5 +509,6 @@ TEST_P(BackupRestoreTest, AnOlderBackupStillRestores)
 
 INSTANTIATE_TEST_SUITE_P(English, BackupRestoreTest, ::testing::Values(loLatin),
                          [](const ::testing::TestParamInfo<TLangOption> &) { return std::string("English"); });
+DUKANOR_EACH_CASE_IN_OWN_PROCESS(BackupRestoreTest);
 
 } // namespace backuprestore

@@ -12,6 +12,7 @@
 #include "OwnCompany.h"
 #include "safes/SafesEngine.h"
 #include "safes/forms/FrmBanks.h"
+#include "support/TestEnv.h"
 
 namespace bankledger {
 
@@ -276,3 +277,4 @@ INSTANTIATE_TEST_SUITE_P(Languages, BankAccountLedgerTest, ::testing::Values(loA
                          [](const ::testing::TestParamInfo<TLangOption> &I) {
                              return std::string(I.param == loArabic ? "Arabic" : "English");
                          });
+DUKANOR_EACH_CASE_IN_OWN_PROCESS(BankAccountLedgerTest);

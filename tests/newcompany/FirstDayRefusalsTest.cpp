@@ -19,6 +19,7 @@
 #include "safes/forms/FrmBanks.h"
 #include "safes/forms/FrmSafes.h"
 #include "safes/forms/FrmTransfer.h"
+#include "support/TestEnv.h"
 
 namespace firstdayrefusals {
 
@@ -596,3 +597,4 @@ INSTANTIATE_TEST_SUITE_P(Languages, FirstDayRefusalsTest, ::testing::Values(loAr
                          [](const ::testing::TestParamInfo<TLangOption> &I) {
                              return std::string(I.param == loArabic ? "Arabic" : "English");
                          });
+DUKANOR_EACH_CASE_IN_OWN_PROCESS(FirstDayRefusalsTest);

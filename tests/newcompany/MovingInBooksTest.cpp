@@ -36,6 +36,7 @@
 #include <QPlainTextEdit>
 #include <QRadioButton>
 #include <QTableWidget>
+#include "support/TestEnv.h"
 
 namespace {
 
@@ -781,6 +782,7 @@ TEST_P(MovingInBooksTest, PartiesEndedAfterTheOpeningEntryKeepTheirBalancesAndAr
 }
 
 INSTANTIATE_TEST_SUITE_P(Languages, MovingInBooksTest, ::testing::Values(loLatin));
+DUKANOR_EACH_CASE_IN_OWN_PROCESS(MovingInBooksTest);
 
 class BalancesImportTest : public MovingInBooksTest
 {

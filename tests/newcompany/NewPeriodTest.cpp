@@ -19,6 +19,7 @@
 
 #include <QCheckBox>
 #include <QSet>
+#include "support/TestEnv.h"
 
 namespace newperiod {
 
@@ -297,5 +298,6 @@ INSTANTIATE_TEST_SUITE_P(Languages, NewPeriodTest, ::testing::Values(loArabic, l
                          [](const ::testing::TestParamInfo<TLangOption> &I) {
                              return std::string(I.param == loArabic ? "Arabic" : "English");
                          });
+DUKANOR_EACH_CASE_IN_OWN_PROCESS(NewPeriodTest);
 
 } // namespace newperiod

@@ -14,6 +14,7 @@
 #include "OwnCompany.h"
 #include "safes/forms/FrmSafeDoc.h"
 #include "trade/forms/CustStartUpForms.h"
+#include "support/TestEnv.h"
 
 namespace openingstages {
 
@@ -345,3 +346,4 @@ INSTANTIATE_TEST_SUITE_P(Languages, OpeningStagesTest, ::testing::Values(loArabi
                          [](const ::testing::TestParamInfo<TLangOption> &I) {
                              return std::string(I.param == loArabic ? "Arabic" : "English");
                          });
+DUKANOR_EACH_CASE_IN_OWN_PROCESS(OpeningStagesTest);

@@ -6,6 +6,7 @@
 // with VAT are the prices charged.
 
 #include "OwnCompany.h"
+#include "support/TestEnv.h"
 
 using owncompany::OwnCompanyTest;
 
@@ -310,8 +311,10 @@ INSTANTIATE_TEST_SUITE_P(Languages, LogOffTest, ::testing::Values(loArabic, loLa
                          [](const ::testing::TestParamInfo<TLangOption> &I) {
                              return std::string(I.param == loArabic ? "Arabic" : "English");
                          });
+DUKANOR_EACH_CASE_IN_OWN_PROCESS(LogOffTest);
 
 INSTANTIATE_TEST_SUITE_P(Languages, OwnCompanyTest, ::testing::Values(loArabic, loLatin),
                          [](const ::testing::TestParamInfo<TLangOption> &I) {
                              return std::string(I.param == loArabic ? "Arabic" : "English");
                          });
+DUKANOR_EACH_CASE_IN_OWN_PROCESS(OwnCompanyTest);

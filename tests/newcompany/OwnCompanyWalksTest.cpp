@@ -21,6 +21,7 @@
 #include "reports/sales/FrmRepVat.h"
 #include "einvoice/ZatcaSettings.h"
 #include "foundation/dates/DateUtils.h"
+#include "support/TestEnv.h"
 
 namespace ownwalks {
 
@@ -534,6 +535,7 @@ INSTANTIATE_TEST_SUITE_P(Languages, OwnCompanyWalksTest, ::testing::Values(loAra
                          [](const ::testing::TestParamInfo<TLangOption> &I) {
                              return std::string(I.param == loArabic ? "Arabic" : "English");
                          });
+DUKANOR_EACH_CASE_IN_OWN_PROCESS(OwnCompanyWalksTest);
 INSTANTIATE_TEST_SUITE_P(Languages, OwnPharmacyWalkTest, ::testing::Values(loArabic, loLatin),
                          [](const ::testing::TestParamInfo<TLangOption> &I) {
                              return std::string(I.param == loArabic ? "Arabic" : "English");

@@ -20,6 +20,7 @@
 #include "admin/settings/SettingsTaxPurch.h"
 #include "admin/settings/SettingsForm.h"
 #include "trade/forms/SalesForceForms.h"
+#include "support/TestEnv.h"
 
 namespace ownlines {
 
@@ -475,3 +476,4 @@ TEST_P(OwnLinesTest, NewDatabaseAnsweredNoKeepsPricesBeforeVat)
 
 INSTANTIATE_TEST_SUITE_P(Languages, OwnLinesTest, ::testing::Values(loArabic, loLatin),
                          [](const auto &I) { return I.param == loArabic ? std::string("Arabic") : std::string("Latin"); });
+DUKANOR_EACH_CASE_IN_OWN_PROCESS(OwnLinesTest);

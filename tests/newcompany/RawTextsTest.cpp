@@ -35,6 +35,7 @@
 #include "documents/CustomDoc.h"
 #include "documents/forms/FrmDocForm.h"
 #include "fixture/NewCompany.h"
+#include "support/TestEnv.h"
 #include "reports/common/RepGridWindow.h"
 #include "trade/forms/SaleDocForms.h"
 #include "trade/SaleDoc.h"
@@ -100,17 +101,31 @@ protected:
         return texts;
     }
 
-    // The windows of the main menu that open inside the main window, by menu entry.
-    QList<QPair<QString, QPointer<QWidget>>> OpenMenuWindows()
+    // The main menu's entries that open a window, as the user may click them (dialogs too
+    // when asked), the Shard-th of every Shards.
+    QList<TMainMenuEntry> MenuWindowEntries(bool Modal, int Shard, int Shards)
     {
-        QList<QPair<QString, QPointer<QWidget>>> opened;
-        QSet<QWidget *> seen;
+        QList<TMainMenuEntry> entries;
+        int index = 0;
         for (const TMainMenuEntry &e : ParseMenuDesign(MainMenuDesign)) {
-            if (e.ClassName.isEmpty() || e.Has("hidden") || e.Has("modal"))
+            if (e.ClassName.isEmpty() || e.Has("hidden") || (!Modal && e.Has("modal")))
                 continue;
             QAction *a = MenuEntry(e.Name);
             if (!a || !a->isEnabled() || !a->isVisible())
                 continue;
+            if (index++ % Shards == Shard)
+                entries << e;
+        }
+        return entries;
+    }
+
+    // The windows of the main menu that open inside the main window, by menu entry.
+    QList<QPair<QString, QPointer<QWidget>>> OpenMenuWindows(int Shard, int Shards)
+    {
+        QList<QPair<QString, QPointer<QWidget>>> opened;
+        QSet<QWidget *> seen;
+        for (const TMainMenuEntry &e : MenuWindowEntries(false, Shard, Shards)) {
+            QAction *a = MenuEntry(e.Name);
             a->trigger();
             Settle();
             for (QMdiSubWindow *s : Main()->MdiArea()->subWindowList())
@@ -131,10 +146,20 @@ protected:
     }
 };
 
+// The walks through every window of the menu are long: the menu's entries are dealt out to
+// shards, each run in a process of its own.
+constexpr int MenuShards = 4;
+
+class RawTextsMenuTest : public RawTextsTest, public ::testing::WithParamInterface<int>
+{
+};
 
 } // namespace
 
-TEST_F(RawTextsTest, EveryWindowOfTheMenuShowsTextsNotKeys)
+INSTANTIATE_TEST_SUITE_P(Shards, RawTextsMenuTest, ::testing::Range(0, MenuShards));
+DUKANOR_EACH_CASE_IN_OWN_PROCESS(RawTextsMenuTest);
+
+TEST_P(RawTextsMenuTest, EveryWindowOfTheMenuShowsTextsNotKeys)
 {
     StartProgram();
     // Windows that open as dialogs are looked at and closed as they come up.
@@ -150,12 +175,8 @@ TEST_F(RawTextsTest, EveryWindowOfTheMenuShowsTextsNotKeys)
     });
     closer.start(20);
     int opened = 0;
-    for (const TMainMenuEntry &e : ParseMenuDesign(MainMenuDesign)) {
-        if (e.ClassName.isEmpty() || e.Has("hidden"))
-            continue;
+    for (const TMainMenuEntry &e : MenuWindowEntries(true, GetParam(), MenuShards)) {
         QAction *a = MenuEntry(e.Name);
-        if (!a || !a->isEnabled() || !a->isVisible())
-            continue;
         entry = e.Name;
         Shown.clear();
         a->trigger();
@@ -171,7 +192,7 @@ TEST_F(RawTextsTest, EveryWindowOfTheMenuShowsTextsNotKeys)
         }
         CloseChildren();
     }
-    EXPECT_GT(opened, 100);
+    EXPECT_GT(opened, 100 / MenuShards);
     EXPECT_TRUE(raw.isEmpty()) << raw.join(QLatin1Char('\n')).toStdString();
 }
 
@@ -198,7 +219,7 @@ TEST_F(RawTextsTest, AnInvoiceOfSeveralVatRatesSaysSoInTheUsersLanguage)
 // Change Language with windows open: no open window keeps a text of the old language that the
 // same window opened in the new language does not show (its title, labels, buttons, tabs,
 // grid captions and the entries of its drop-down lists), both ways.
-TEST_F(RawTextsTest, OpenWindowsTakeTheNewLanguageWhenItChanges)
+TEST_P(RawTextsMenuTest, OpenWindowsTakeTheNewLanguageWhenItChanges)
 {
     StartProgram();
     QTimer closer;
@@ -211,9 +232,9 @@ TEST_F(RawTextsTest, OpenWindowsTakeTheNewLanguageWhenItChanges)
     QStringList stale;
     // The windows opened fresh in the new language are the open windows of the next round
     // (as if closed and opened again in that language).
-    auto before = OpenMenuWindows();
+    auto before = OpenMenuWindows(GetParam(), MenuShards);
     for (int round = 0; round < 2; ++round) {
-        ASSERT_GT(before.size(), 50);
+        ASSERT_GT(before.size(), 50 / MenuShards);
         Main()->MenuClick(QStringLiteral("MnuLangChange"));
         Settle();
         ASSERT_NE(AppBaseHelper->Lang(), round == 0 ? first : LangInvers[first]);
@@ -225,7 +246,7 @@ TEST_F(RawTextsTest, OpenWindowsTakeTheNewLanguageWhenItChanges)
                 switched.insert(key(entry, w), FixedTexts(w));
         CloseChildren();
         Settle();
-        const auto reopened = OpenMenuWindows();
+        const auto reopened = OpenMenuWindows(GetParam(), MenuShards);
         for (const auto &[entry, w] : reopened) {
             if (!w || !switched.contains(key(entry, w)))
                 continue;

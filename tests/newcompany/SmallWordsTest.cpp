@@ -375,3 +375,4 @@ INSTANTIATE_TEST_SUITE_P(Languages, SmallWordsTest, ::testing::Values(loArabic, 
                          [](const ::testing::TestParamInfo<TLangOption> &I) {
                              return std::string(I.param == loArabic ? "Arabic" : "English");
                          });
+DUKANOR_EACH_CASE_IN_OWN_PROCESS(SmallWordsTest);

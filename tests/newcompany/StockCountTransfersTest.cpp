@@ -31,6 +31,7 @@
 #include "stores/forms/InventoryForms.h"
 #include "stores/forms/TransferForms.h"
 #include "stores/forms/UserStores.h"
+#include "support/TestEnv.h"
 
 namespace stockrooms {
 
@@ -660,5 +661,6 @@ INSTANTIATE_TEST_SUITE_P(Languages, StockCountTransfersTest, ::testing::Values(l
                          [](const ::testing::TestParamInfo<TLangOption> &I) {
                              return std::string(I.param == loArabic ? "Arabic" : "English");
                          });
+DUKANOR_EACH_CASE_IN_OWN_PROCESS(StockCountTransfersTest);
 
 } // namespace stockrooms

@@ -113,7 +113,9 @@ bool handleBatchOptions(int argc, char **argv)
                                  + QString::fromUtf8(suite->GetTestInfo(t)->name());
             if (cases.isEmpty() || disabled(suite->name()))
                 continue;
-            if (aloneSuites().contains(QString::fromUtf8(suite->name())))
+            // A parameterised suite is named "<Instantiation>/<Suite>": the macro names the suite.
+            const QString name = QString::fromUtf8(suite->name());
+            if (aloneSuites().contains(name.mid(name.lastIndexOf(QLatin1Char('/')) + 1)))
                 for (const QString &c : std::as_const(cases))
                     std::printf("%s\t%s\n", qPrintable(c), qPrintable(c));
             else

@@ -23,7 +23,8 @@ QString scratchDir();
 // run one after the other in one process (named after the suite; its filter
 // "--gtest_filter=Suite.*"). A suite whose cases each need a process of their own says so
 // with DUKANOR_EACH_CASE_IN_OWN_PROCESS(Suite) in its file; CTest then lists its cases one
-// by one. One case of a suite, in any case: GTEST_FILTER='Suite.Case' ctest -R Suite.
+// by one (a parameterised suite by its own name, whatever its instantiations are called).
+// One case of a suite, in any case: GTEST_FILTER='Suite.Case' ctest -R Suite.
 bool runEachCaseAlone(const char *Suite);
 
 // Called by the test mains after InitGoogleTest. With --dukanor_list_batches it prints the

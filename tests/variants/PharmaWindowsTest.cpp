@@ -839,6 +839,8 @@ protected:
     QString Target;
 };
 
+DUKANOR_EACH_CASE_IN_OWN_PROCESS(PharmaCloseTest);
+
 // A medicine bought as B1 (10) and B2 (6) is carried into the new period by batch, each with
 // its expiry; a sale of 2 of B1 there, its expiry taken from the batch, is saved, and the
 // stock is what a hand counts: 14, B1 holding 8 and B2 6.

@@ -25,6 +25,11 @@ inline const TLoginText ConnectError{
                    "its private server); otherwise contact the system administrator."),
     QStringLiteral("تعذر الاتصال بالخادم %1.\\nشغّل خادم قاعدة البيانات ثم حاول مرة أخرى (الأمر scripts/run يشغّل "
                    "خادمه الخاص)، وإلا فاتصل بمدير النظام.")};
+// The server window's attempt that did not connect: where, and the server's own reason.
+inline const TLoginText ServerDialogFailed{
+    QStringLiteral("Could not connect to the server %1:\\n%2\\nCheck the server's address, the port, the user name and the "
+                   "password."),
+    QStringLiteral("تعذر الاتصال بالخادم %1:\\n%2\\nتحقق من عنوان الخادم والمنفذ واسم المستخدم وكلمة المرور.")};
 inline const TLoginText TimeSyncError{QStringLiteral("Machine/Server time synchronize error"),
                                       QStringLiteral("خطأ في التزامن بين الخادم و الجهاز")};
 inline const TLoginText NewDbQuestion{QStringLiteral("Add new database?"), QStringLiteral("هل تريد انشاء قاعدة بيانات؟")};

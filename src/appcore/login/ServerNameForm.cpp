@@ -1,5 +1,6 @@
 #include "appcore/login/ServerNameForm.h"
 
+#include <QButtonGroup>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -12,6 +13,8 @@
 
 #include "appcore/AppBaseHelper.h"
 #include "appcore/login/Login.h"
+#include "appcore/login/LoginTexts.h"
+#include "controls/MsgBox.h"
 
 TFrm_ServerName::TFrm_ServerName(QWidget *AOwner) : QDialog(AOwner)
 {
@@ -62,6 +65,18 @@ TFrm_ServerName::TFrm_ServerName(QWidget *AOwner) : QDialog(AOwner)
     v->addWidget(GroupBox2);
 
     auto *row = new QHBoxLayout();
+    // The program's language, chosen here on a new workstation; the log-in window and the
+    // program follow it.
+    RadArabic = new QRadioButton(QStringLiteral("عربي"), this);
+    RadArabic->setObjectName(QStringLiteral("RadArabic"));
+    RadEnglish = new QRadioButton(QStringLiteral("English"), this);
+    RadEnglish->setObjectName(QStringLiteral("RadEnglish"));
+    // A group of their own: apart from the server's two choices.
+    auto *langs = new QButtonGroup(this);
+    langs->addButton(RadArabic);
+    langs->addButton(RadEnglish);
+    row->addWidget(RadArabic);
+    row->addWidget(RadEnglish);
     row->addStretch(1);
     BtnOk = new QPushButton(this);
     BtnOk->setObjectName(QStringLiteral("BtnOk"));
@@ -76,6 +91,13 @@ TFrm_ServerName::TFrm_ServerName(QWidget *AOwner) : QDialog(AOwner)
             Edt_ServerName->setText(QStringLiteral("Localhost"));
         Edt_ServerName->setEnabled(!on);
     });
+    for (QRadioButton *r : {RadArabic, RadEnglish})
+        connect(r, &QRadioButton::clicked, this, [this, r] {
+            const TLangOption wanted = r == RadArabic ? loArabic : loLatin;
+            if (AppBaseHelper && AppBaseHelper->Lang() != wanted)
+                AppBaseHelper->ChangeAppLang(this);
+            ApplyTexts();
+        });
     connect(BtnOk, &QPushButton::clicked, this, [this] { BtnOkClick(); });
     connect(BtnCancel, &QPushButton::clicked, this, [this] {
         UserCancled = true;
@@ -88,11 +110,19 @@ TFrm_ServerName::~TFrm_ServerName() = default;
 void TFrm_ServerName::PrepareShow()
 {
     EditPort->setValue(Engine1->Port());
-    const QString stored = AppBaseHelper ? AppBaseHelper->GetServerName() : QString();
-    const bool other = !stored.isEmpty() && stored.toUpper() != QLatin1String("LOCALHOST");
-    (other ? RadioButton2 : RadioButton1)->setChecked(true);
-    if (other)
-        Edt_ServerName->setText(stored);
+    // Shown again after an attempt that did not connect, the window keeps what was typed.
+    if (!FTried) {
+        const QString stored = AppBaseHelper ? AppBaseHelper->GetServerName() : QString();
+        const bool other = !stored.isEmpty() && stored.toUpper() != QLatin1String("LOCALHOST");
+        (other ? RadioButton2 : RadioButton1)->setChecked(true);
+        if (other)
+            Edt_ServerName->setText(stored);
+    }
+    ApplyTexts();
+}
+
+void TFrm_ServerName::ApplyTexts()
+{
     const bool latin = AppBaseHelper && AppBaseHelper->Lang() == loLatin;
     setLayoutDirection(latin ? Qt::LeftToRight : Qt::RightToLeft);
     setWindowTitle(latin ? QStringLiteral("Server Informations") : QStringLiteral("بيانات الخادم"));
@@ -105,6 +135,7 @@ void TFrm_ServerName::PrepareShow()
     RadioButton2->setText(latin ? QStringLiteral("Another Computer") : QStringLiteral("حاسوب آخر"));
     BtnOk->setText(latin ? QStringLiteral("Ok") : QStringLiteral("موافق"));
     BtnCancel->setText(latin ? QStringLiteral("Cancel") : QStringLiteral("الغاء الأمر"));
+    (latin ? RadEnglish : RadArabic)->setChecked(true);
 }
 
 void TFrm_ServerName::BtnOkClick()
@@ -114,9 +145,17 @@ void TFrm_ServerName::BtnOkClick()
     Engine1->SetUserName(Edt_UserName->text());
     Engine1->SetPassward(Edt_UserPass->text());
     Engine1->SetPort(EditPort->value());
+    FTried = true;
+    QString why;
     try {
         Engine1->Connect();
-    } catch (const std::exception &) {
+    } catch (const std::exception &e) {
+        // The engine's fixed heading of a failure, then the server's own words.
+        why = QString::fromUtf8(e.what());
+        const qsizetype words = why.lastIndexOf(QLatin1String("==========="));
+        if (words >= 0)
+            why = why.mid(words + 11);
+        why = why.trimmed();
     }
     FoundServer = Engine1->Connected();
     if (FoundServer && AppBaseHelper) {
@@ -128,7 +167,13 @@ void TFrm_ServerName::BtnOkClick()
         accept();
         return;
     }
-    // Closed without success: shown again by ShowServerDialog.
+    // Closed without success, with the reason (the server's own words: a wrong password, no
+    // server at that address); shown again by ShowServerDialog.
+    const bool latin = AppBaseHelper && AppBaseHelper->Lang() == loLatin;
+    if (why.isEmpty())
+        why = Engine1->LastErrorMsg();
+    MsgError((latin ? LoginTexts::ServerDialogFailed.Latin : LoginTexts::ServerDialogFailed.Arabic)
+                 .arg(Server + QLatin1Char(':') + QString::number(EditPort->value()), why));
     reject();
 }
 

@@ -13,7 +13,8 @@ class QRadioButton;
 class QSpinBox;
 
 // Asks where the database server is and with which account to connect; OK tries the
-// connection with an engine of its own and stores the settings when it works.
+// connection with an engine of its own and stores the settings when it works. It is the
+// first window of a new workstation: it offers the choice of the program's language.
 class TFrm_ServerName : public QDialog
 {
     Q_OBJECT
@@ -35,6 +36,8 @@ public:
     QLabel *Label3 = nullptr;
     QSpinBox *EditPort = nullptr;
     QPushButton *BtnCancel = nullptr;
+    QRadioButton *RadArabic = nullptr;
+    QRadioButton *RadEnglish = nullptr;
 
     QString Server;
     bool FoundServer = false;
@@ -42,4 +45,10 @@ public:
 
     void PrepareShow();
     void BtnOkClick();
+    // The texts and the layout in the program's current language.
+    void ApplyTexts();
+
+private:
+    // An attempt was made: what was typed is shown again as it was.
+    bool FTried = false;
 };

@@ -1,6 +1,9 @@
 #include "foundation/config/RegistrySettings.h"
 
 #include <QBuffer>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QIODevice>
 #include <QSettings>
 #include <QtEndian>
@@ -379,14 +382,39 @@ QVariant TAbsRegistryReg::rawValue(const QString &Name, bool &Found) const
     return s->value(key);
 }
 
+namespace {
+// The store holds the workstation's database account and password (scrambled with a key
+// anyone on the machine can work out): it is made readable by its owner only before the
+// first value goes in, and kept so.
+void ownerOnly(const QString &File)
+{
+    if (File.isEmpty())
+        return;
+    if (!QFileInfo::exists(File)) {
+        QDir().mkpath(QFileInfo(File).absolutePath());
+        QFile f(File);
+        if (!f.open(QIODevice::NewOnly | QIODevice::WriteOnly))
+            return;
+        f.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+        return;
+    }
+    const auto others = QFileDevice::ReadGroup | QFileDevice::WriteGroup | QFileDevice::ExeGroup
+                        | QFileDevice::ReadOther | QFileDevice::WriteOther | QFileDevice::ExeOther;
+    if (QFile::permissions(File) & others)
+        QFile::setPermissions(File, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+}
+} // namespace
+
 void TAbsRegistryReg::writeRaw(const QString &Name, const QVariant &Value)
 {
     requireOpen();
     auto s = settingsOf(FCurrent);
+    ownerOnly(s->fileName());
     s->beginGroup(resolveGroup(*s, FCurrent.group));
     s->setValue(resolveValue(*s, Name), Value);
     s->endGroup();
     s->sync();
+    ownerOnly(s->fileName());
     if (s->status() != QSettings::NoError)
         throw ERegistryException(QStringLiteral("Failed to set data for '%1'").arg(Name).toStdString());
     FCreatedKeys.remove((FCurrent.org + QLatin1Char('/') + FCurrent.app + QLatin1Char('/') + FCurrent.group).toLower());

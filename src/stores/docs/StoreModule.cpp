@@ -86,6 +86,11 @@ TStoreDoc *TStoreModule::Doc() const
 void TStoreModule::RegisterModuleErrors()
 {
     TCustomModule::RegisterModuleErrors();
+    RegisterStoreErrors();
+}
+
+void TStoreModule::RegisterStoreErrors()
+{
     const std::pair<int, const char *> errors[] = {
         {2000, "NotifyItemDataError"},       {2001, "NotifyItemCodeNotExists"},
         {2002, "NotifyItemIdNotExists"},     {2003, "NotifyBadItemExpire"},

@@ -106,6 +106,9 @@ public:
 
     // --- overrides ---
     void RegisterModuleErrors() override;
+    // The texts of the stores' error numbers, also for a document made without a window's
+    // module (the year close's opening stock).
+    static void RegisterStoreErrors();
     int ModuleMainType() const override { return 2; }
     void SetCacheLists() override;
     void GetLoadDocListSql(QString &Sql) override;

@@ -17,6 +17,7 @@
 #include "foundation/db/EngineMySql.h"
 #include "foundation/db/TransactionGuard.h"
 #include "stores/docs/StoreDetItem.h"
+#include "stores/docs/StoreModule.h"
 
 namespace {
 
@@ -85,6 +86,8 @@ TEndYearStoreDoc::TEndYearStoreDoc(TMYCloserStores *Closer, int StoreId)
     FOrginalStoreId = StoreId;
     FCurrentStoreId = StoreId;
     FCurrentStoreTaken = true;
+    // No store window need have been opened before a close: its refusals are told in words.
+    TStoreModule::RegisterStoreErrors();
 }
 
 void TEndYearStoreDoc::SetEffect(TDocEffect Effect)
