@@ -780,3 +780,117 @@ BEGIN
     SET t.RemainQty = s.Stock, t.InQty = s.Qty, t.AvgCost = s.PPrice
     WHERE t.Fast = 0;
 END;
+
+-- What the costing above gives each move of tmp_move_cost in store pStoreId as the stock
+-- stands now: one row a move, made and filled by the caller (Seq, ItemId, BatchNo, Expire,
+-- Dir -1 going out or 1 coming in, Q > 0 in base units), its Cost per base unit written
+-- here. The moves of one item and group are taken one after another in Seq order, as the
+-- lines of one document are costed. Going out: by the moving average the average; by a
+-- layered method the layers of the move's group (the item; its expiry date; its batch; a
+-- medicine's expiry date and batch) that it consumes, first in first out (LIFO: last in
+-- first out), the part beyond them at the moving average before it. Coming in (a line that
+-- comes in costs what its price says): the value per unit of the group's layers, else the
+-- cost of the group's last line that came in, else the moving average. Where nothing is
+-- costed yet the purchase price of the item's first unit stands in for the average. Only
+-- temporary tables are made.
+CREATE OR REPLACE PROCEDURE StockMoveCosts(IN pStoreId INT)
+MODIFIES SQL DATA
+BEGIN
+  -- Each item's method, whether it moves by batch, and the moving average a line after its
+  -- last costed line goes out at (by the moving average the stock row's cost).
+  DROP TEMPORARY TABLE IF EXISTS tmp_move_items;
+  CREATE TEMPORARY TABLE tmp_move_items (PRIMARY KEY (ItemId)) ENGINE=MEMORY
+    SELECT m.ItemId, IFNULL(MAX(i.StoreMethod), 1) AS Method, IFNULL(MAX(i.Nature = 13), 0) AS ByBatch,
+      CAST(0 AS DOUBLE) AS PA
+    FROM tmp_move_cost AS m LEFT JOIN stor_items AS i ON i.ItemId = m.ItemId
+    GROUP BY m.ItemId;
+  UPDATE tmp_move_items AS t
+    LEFT JOIN stor_store_items AS s ON (s.StoreId = pStoreId) AND (s.ItemId = t.ItemId)
+    SET t.PA = IF(t.Method IN (2, 3, 4, 5),
+                  IFNULL((SELECT q.AvgCost FROM doc_det_qty AS q
+                          WHERE (q.StoreId = pStoreId) AND (q.ItemId = t.ItemId)
+                          ORDER BY q.DocDate DESC, q.DocId DESC, q.DetId DESC LIMIT 1), 0),
+                  IFNULL(s.PPrice, 0));
+  UPDATE tmp_move_items AS t
+    LEFT JOIN stor_it_units AS u ON (u.ItemId = t.ItemId) AND (u.UnitNo = 1)
+    SET t.PA = IFNULL(u.PPrice, 0)
+    WHERE t.PA = 0;
+
+  -- The moves with their group, as the costing groups lines.
+  DROP TEMPORARY TABLE IF EXISTS tmp_move_work;
+  CREATE TEMPORARY TABLE tmp_move_work (PRIMARY KEY (Seq)) ENGINE=MEMORY
+    SELECT m.Seq, m.ItemId, m.BatchNo, m.Expire, m.Dir, m.Q, t.Method, t.ByBatch, t.PA,
+      CAST(CASE t.Method WHEN 4 THEN IF(t.ByBatch = 1, CONCAT(m.Expire, '|', m.BatchNo), CAST(m.Expire AS CHAR))
+                         WHEN 5 THEN m.BatchNo ELSE '' END AS CHAR(48)) AS Grp,
+      CAST(t.PA AS DOUBLE) AS Cost, 0 AS Done
+    FROM tmp_move_cost AS m INNER JOIN tmp_move_items AS t ON t.ItemId = m.ItemId;
+  UPDATE tmp_move_work SET Done = 1 WHERE Method NOT IN (2, 3, 4, 5);
+
+  IF EXISTS (SELECT 1 FROM tmp_move_work WHERE Done = 0) THEN
+    -- The layers of the layered items in the order a line going out consumes them, each with
+    -- the units of its group before it (Lo) and with it (Hi).
+    DROP TEMPORARY TABLE IF EXISTS tmp_move_layers;
+    CREATE TEMPORARY TABLE tmp_move_layers ENGINE=MEMORY
+      SELECT l.ItemId, l.Grp, l.Rem, l.C,
+        CAST(SUM(l.Rem) OVER w - l.Rem AS DECIMAL(30,4)) AS Lo, CAST(SUM(l.Rem) OVER w AS DECIMAL(30,4)) AS Hi
+      FROM (SELECT x.ItemId,
+              CAST(CASE t.Method WHEN 4 THEN IF(t.ByBatch = 1, CONCAT(x.Expire, '|', x.BatchNo), CAST(x.Expire AS CHAR))
+                                 WHEN 5 THEN x.BatchNo ELSE '' END AS CHAR(48)) AS Grp,
+              x.Qty AS Rem, IF(IFNULL(dd.UnitFactor, 0) <> 0, dd.UnitCost / dd.UnitFactor, 0) AS C,
+              IF(t.Method = 3, -1, 1) AS Way, CAST(IFNULL(d.DocDate, 0) AS SIGNED) AS DocDate,
+              CAST(IFNULL(dd.DocId, 0) AS SIGNED) AS DocId, CAST(x.DetId AS SIGNED) AS DetId
+            FROM tmp_move_items AS t
+            INNER JOIN stor_store_items_det AS x ON (x.StoreId = pStoreId) AND (x.ItemId = t.ItemId)
+            LEFT JOIN doc_det AS dd ON dd.DetId = x.DetId
+            LEFT JOIN docs AS d ON d.DocId = dd.DocId
+            WHERE (t.Method IN (2, 3, 4, 5)) AND (x.Qty > 0)) AS l
+      WINDOW w AS (PARTITION BY l.ItemId, l.Grp ORDER BY l.Way * l.DocDate, l.Way * l.DocId, l.Way * l.DetId
+                   ROWS UNBOUNDED PRECEDING);
+
+    -- Going out by a layered method: the units of the group's layers from the moves before it
+    -- on, the rest at the average.
+    DROP TEMPORARY TABLE IF EXISTS tmp_move_out;
+    CREATE TEMPORARY TABLE tmp_move_out ENGINE=MEMORY
+      SELECT Seq, ItemId, Grp, Q, PA, CAST(SUM(Q) OVER w - Q AS DECIMAL(30,4)) AS Lo,
+        CAST(SUM(Q) OVER w AS DECIMAL(30,4)) AS Hi
+      FROM tmp_move_work
+      WHERE (Dir < 0) AND (Done = 0)
+      WINDOW w AS (PARTITION BY ItemId, Grp ORDER BY Seq ROWS UNBOUNDED PRECEDING);
+    DROP TEMPORARY TABLE IF EXISTS tmp_move_val;
+    CREATE TEMPORARY TABLE tmp_move_val (PRIMARY KEY (Seq)) ENGINE=MEMORY
+      SELECT o.Seq,
+        IF(o.Q > 0, (IFNULL(SUM(CAST(GREATEST(0, LEAST(o.Hi, l.Hi) - GREATEST(o.Lo, l.Lo)) AS DOUBLE) * l.C), 0)
+                     + CAST(GREATEST(0, o.Hi - GREATEST(o.Lo, IFNULL(MAX(l.Hi), 0))) AS DOUBLE) * o.PA)
+                    / CAST(o.Q AS DOUBLE), o.PA) AS Cost
+      FROM tmp_move_out AS o
+      LEFT JOIN tmp_move_layers AS l ON (l.ItemId = o.ItemId) AND (l.Grp = o.Grp)
+      GROUP BY o.Seq, o.Q, o.Hi, o.Lo, o.PA;
+    UPDATE tmp_move_work AS w INNER JOIN tmp_move_val AS v ON v.Seq = w.Seq SET w.Cost = v.Cost, w.Done = 1;
+
+    -- Coming in by a layered method: the value per unit of the group's layers.
+    DROP TEMPORARY TABLE IF EXISTS tmp_move_val;
+    CREATE TEMPORARY TABLE tmp_move_val (PRIMARY KEY (ItemId, Grp)) ENGINE=MEMORY
+      SELECT ItemId, Grp, SUM(CAST(Rem AS DOUBLE) * C) / CAST(SUM(Rem) AS DOUBLE) AS Cost
+      FROM tmp_move_layers GROUP BY ItemId, Grp;
+    UPDATE tmp_move_work AS w INNER JOIN tmp_move_val AS v ON (v.ItemId = w.ItemId) AND (v.Grp = w.Grp)
+      SET w.Cost = v.Cost, w.Done = 1
+      WHERE w.Done = 0;
+    -- A group whose layers are all gone: the cost of its last line that came in.
+    UPDATE tmp_move_work AS w
+      SET w.Cost = IFNULL((SELECT IF(dd.UnitFactor <> 0, dd.UnitCost / dd.UnitFactor, 0)
+                           FROM doc_det AS dd LEFT JOIN docs AS d ON d.DocId = dd.DocId
+                           WHERE (dd.StoreId = pStoreId) AND (dd.ItemId = w.ItemId) AND (dd.Effect > 0)
+                             AND ((w.Method <> 4) OR (dd.Expire = w.Expire))
+                             AND (((w.Method <> 5) AND ((w.Method <> 4) OR (w.ByBatch = 0))) OR (dd.BatchNo = w.BatchNo))
+                           ORDER BY IFNULL(d.DocDate, 0) DESC, dd.DocId DESC, dd.DetId DESC LIMIT 1), w.PA),
+          w.Done = 1
+      WHERE w.Done = 0;
+  END IF;
+
+  UPDATE tmp_move_cost AS m INNER JOIN tmp_move_work AS w ON w.Seq = m.Seq SET m.Cost = w.Cost;
+  DROP TEMPORARY TABLE IF EXISTS tmp_move_items;
+  DROP TEMPORARY TABLE IF EXISTS tmp_move_work;
+  DROP TEMPORARY TABLE IF EXISTS tmp_move_layers;
+  DROP TEMPORARY TABLE IF EXISTS tmp_move_out;
+  DROP TEMPORARY TABLE IF EXISTS tmp_move_val;
+END;

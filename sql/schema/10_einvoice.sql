@@ -28,7 +28,8 @@ CREATE TABLE IF NOT EXISTS zatca_egs_data (
 -- returned it), raw deflate data; its hash and QR text. Each unit numbers its invoices per
 -- environment without gaps (Icv); InvNo is the invoice's number (its document's code), which
 -- no other invoice of the unit may carry; State: 0 pending (stored, not yet accepted),
--- 1 accepted, 2 refused. The row goes with its document.
+-- 1 accepted, 2 refused; Seen: a refusal the window Documents not Sent has shown (until then
+-- the main window tells it). The row goes with its document.
 CREATE TABLE IF NOT EXISTS doc_tax_invoices (
   Idx      INT(10) UNSIGNED NOT NULL AUTO_INCREMENT,
   DocId    BIGINT(20) UNSIGNED NOT NULL,
@@ -37,6 +38,7 @@ CREATE TABLE IF NOT EXISTS doc_tax_invoices (
   Icv      INT(10) UNSIGNED NOT NULL DEFAULT 0,
   InvNo    VARCHAR(15) NOT NULL DEFAULT '',
   State    TINYINT(3) UNSIGNED NOT NULL DEFAULT 0,
+  Seen     TINYINT(1) UNSIGNED NOT NULL DEFAULT 0,
   InvData  LONGBLOB NOT NULL,
   InvHash  TEXT NULL,
   InvQr    TEXT NULL,
@@ -45,12 +47,18 @@ CREATE TABLE IF NOT EXISTS doc_tax_invoices (
   KEY DocId (DocId),
   UNIQUE KEY UX_doc_tax_invoices_chain (EgsId, Phase, Icv),
   KEY IX_doc_tax_invoices_no (EgsId, Phase, InvNo),
+  KEY IX_doc_tax_invoices_state (State, Seen),
   CONSTRAINT `0_34835` FOREIGN KEY (DocId) REFERENCES docs (DocId) ON DELETE CASCADE ON UPDATE CASCADE
 ) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_unicode_ci;
 
--- The invoice number of the rows an older database stored (they are filled in by the step).
-ALTER TABLE doc_tax_invoices ADD COLUMN IF NOT EXISTS InvNo VARCHAR(15) NOT NULL DEFAULT '' AFTER Icv;
-ALTER TABLE doc_tax_invoices ADD INDEX IF NOT EXISTS IX_doc_tax_invoices_no (EgsId, Phase, InvNo);
+-- What an older database's table lacks, in one statement (each start runs this text): the
+-- invoice number of the rows it stored (they are filled in by the step), and whether a
+-- refusal was shown (refusals stored before the column existed were told to no one, and are
+-- told once).
+ALTER TABLE doc_tax_invoices ADD COLUMN IF NOT EXISTS InvNo VARCHAR(15) NOT NULL DEFAULT '' AFTER Icv,
+  ADD INDEX IF NOT EXISTS IX_doc_tax_invoices_no (EgsId, Phase, InvNo),
+  ADD COLUMN IF NOT EXISTS Seen TINYINT(1) UNSIGNED NOT NULL DEFAULT 0 AFTER State,
+  ADD INDEX IF NOT EXISTS IX_doc_tax_invoices_state (State, Seen);
 
 -- One row per answered action: "K" compliance check, "R" reporting, "C" clearance; the
 -- whole answer envelope as raw deflate data; the status -1 when no answer came.

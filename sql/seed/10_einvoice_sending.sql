@@ -122,10 +122,23 @@ INSERT IGNORE INTO admn_msgs (MsgId, FormId, MsgTextA, MsgTextL) VALUES
 ('ZatcaSendAllDone', 0, 'إرسال الكل: أُرسلت %s، ولم تُرسل %s.', 'Send all: %s sent, %s not sent.');
 
 -- A sale's e-invoice that the authority refused after the sale was saved, on the sales windows'
--- status line.
+-- status line; every refused e-invoice of the branch in the main window until the window
+-- Documents not Sent has shown it (also at the next log-in): the sale, or how many and which,
+-- and where to look. The year close names the sales of the period whose e-invoices were not
+-- made or not sent: once closed, no one works in the period. (One statement: each start runs
+-- this text.)
 INSERT IGNORE INTO admn_msgs (MsgId, FormId, MsgTextA, MsgTextL) VALUES
 ('ZatcaTillRefused', 0, 'رفضت هيئة الزكاة والضريبة والجمارك الفاتورة الإلكترونية للبيع %s (راجع نافذة المستندات غير المرسلة): %s',
- 'The tax authority refused the e-invoice of sale %s (see the window Documents not Sent): %s');
+ 'The tax authority refused the e-invoice of sale %s (see the window Documents not Sent): %s'),
+('ZatcaRefusedNotice', 0, 'رفضت هيئة الزكاة والضريبة والجمارك الفاتورة الإلكترونية للبيع %s. أسباب الرفض في نافذة المستندات غير المرسلة (الضريبة والفوترة > المستندات غير المرسلة).',
+ 'The tax authority refused the e-invoice of sale %s. Its reasons are in the window Documents not Sent (VAT and E-invoicing > Documents not Sent).'),
+('ZatcaRefusedNoticeMany', 0, 'رفضت هيئة الزكاة والضريبة والجمارك الفواتير الإلكترونية لـ %s من المبيعات: %s. أسباب الرفض في نافذة المستندات غير المرسلة (الضريبة والفوترة > المستندات غير المرسلة).',
+ 'The tax authority refused the e-invoices of %s sales: %s. Their reasons are in the window Documents not Sent (VAT and E-invoicing > Documents not Sent).'),
+('ZatcaOpenNotSent', 0, 'المستندات غير المرسلة', 'Documents not Sent'),
+('CloseSaleKept', 0, '%1 %2 (%3): حُفظ أثناء تعليق وحدة الفوترة الإلكترونية، ولم تُنشأ فاتورته الإلكترونية بعد',
+ '%1 %2 (%3): kept while the e-invoicing unit was suspended, its e-invoice not made yet'),
+('CloseSaleNotSent', 0, '%1 %2 (%3): فاتورته الإلكترونية بانتظار الإرسال إلى هيئة الزكاة والضريبة والجمارك',
+ '%1 %2 (%3): its e-invoice waits to be sent to the tax authority');
 
 -- A standard invoice whose buyer lacks what the authority's rules ask of its address: the
 -- customer, what its national address lacks, and where to fill it in.

@@ -8,6 +8,7 @@
 #include "einvoice/QrTLV.h"
 #include "einvoice/ZatcaSettings.h"
 #include "einvoice/ZatcaInvoice.h"
+#include "einvoice/ZatcaRefusals.h"
 #include "einvoice/ZatcaUpgrade.h"
 #include "einvoice/forms/ZatcaRepForms.h"
 #include "einvoice/forms/ZatcaUnitForms.h"
@@ -31,6 +32,8 @@ void registerEinvoice()
         QObject::connect(app, &QCoreApplication::aboutToQuit, app, [] { StopZatcaBackgroundSender(); });
     // Invoices left pending go again by themselves once the authority answers again.
     StartZatcaSendTimer();
+    // Refused e-invoices are told in the main window until Documents not Sent shows them.
+    RegisterZatcaRefusalNotice();
     // The e-invoicing tables, on the connection just opened, once a build; the units' secrets
     // written open by an older version are sealed whenever a start finds any.
     UpgradeSteps::Register(QStringLiteral("TZatcaInvoice.UpgradeDb"), [] {

@@ -1,15 +1,18 @@
 #include "einvoice/ZatcaBackgroundSender.h"
 
+#include <algorithm>
 #include <chrono>
 #include <exception>
 #include <stdexcept>
 
 #include <QCoreApplication>
+#include <QStringList>
 
 #include "appcore/AppBaseHelper.h"
 #include "appcore/DataModule.h"
 #include "einvoice/EgsUnit.h"
 #include "einvoice/ZatcaInvoice.h"
+#include "einvoice/ZatcaRefusals.h"
 #include "einvoice/ZatcaSettings.h"
 #include "foundation/DbObject.h"
 #include "foundation/SqlTemplates.h"
@@ -213,6 +216,7 @@ bool TZatcaSendTimer::Pass()
     if (!engine || !engine->Connected() || engine->InTransaction() || !AppBaseHelper ||
         AppBaseHelper->WorkUser().UserId == 0 || (DataModule1 && DataModule1->TimerWorkWaits()))
         return false;
+    TellZatcaRefusals();
     TEgsUnitEdit *unit = GetEGS_Machine();
     if (!unit || !unit->Settings().GetAutoSend() || unit->Settings().GetPaused() || unit->Settings().GetTestMode())
         return false;
@@ -223,13 +227,28 @@ bool TZatcaSendTimer::Pass()
     // list forgets them once they are answered).
     const QVariant kept = db.GetValue(SFormat(QStringLiteral("SELECT COUNT(*) FROM zatca_egs_kept WHERE EgsId=$E"),
                                               QStringLiteral("$E"), {unit->Idx()}));
-    if (kept.isValid() && kept.toLongLong() > 0) {
+    QSet<qint64> &unreadable = FUnreadable[engine->CurrentDb() + QLatin1Char(':') + QString::number(unit->Idx())];
+    // Those it cannot read are counted, not read again.
+    if (kept.isValid() && kept.toLongLong() > unreadable.size()) {
+        const QSet<qint64> before = unreadable;
         try {
             TDocZatcaSender sender;
             sender.ZatcaInvoice()->SetSendEngine(engine);
-            sender.StoreKept(KeptPerPass);
+            sender.StoreKept(KeptPerPass, &unreadable);
         } catch (const std::exception &) {
             // No unit to make them with after all: they stay kept.
+        }
+        if (unreadable.size() > before.size()) {
+            QList<qint64> found = (unreadable - before).values();
+            std::sort(found.begin(), found.end());
+            QStringList ids;
+            for (qint64 id : std::as_const(found))
+                ids << QString::number(id);
+            AppBaseHelper->LogMsg(QStringLiteral("TZatcaSendTimer.Pass"),
+                                  QStringLiteral("%1 sales kept for the e-invoicing unit %2 are not in this database and "
+                                                 "are left as they are (documents %3)")
+                                      .arg(QString::number(found.size()), QString::number(unit->Idx()),
+                                           ids.join(QStringLiteral(", "))));
         }
     }
     const QVariant pending = db.GetValue(SFormat(QStringLiteral("SELECT COUNT(*) FROM doc_tax_invoices WHERE EgsId=$E "
@@ -239,6 +258,14 @@ bool TZatcaSendTimer::Pass()
     if (!pending.isValid() || pending.toLongLong() == 0)
         return false;
     return QueueZatcaBackgroundSend(engine);
+}
+
+int TZatcaSendTimer::KeptUnreadable() const
+{
+    int n = 0;
+    for (const QSet<qint64> &ids : FUnreadable)
+        n += int(ids.size());
+    return n;
 }
 
 void StartZatcaSendTimer()

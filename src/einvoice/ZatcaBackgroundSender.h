@@ -13,7 +13,9 @@
 // Stopping never waits for the authority: the pass ends before the next invoice and the
 // request under way is given up within about a second; its invoice stays pending.
 
+#include <QHash>
 #include <QObject>
+#include <QSet>
 #include <QString>
 #include <QTimer>
 #include <atomic>
@@ -88,6 +90,10 @@ void StopZatcaBackgroundSender();
 // woken the sender since, as after a restart) are handed to the background sender, which
 // sends them in counter order. The tick is the slot Pass; nothing is sent from the
 // program's thread.
+// A kept sale whose document this database does not hold (a year close of an older version
+// carried the list whole into the next period) is skipped from then on, counted, and told
+// once in the program's log. The pass also brings the main window's notice of refused
+// e-invoices up to date (refusals of the other workstations too).
 class TZatcaSendTimer : public QObject
 {
 public:
@@ -95,12 +101,16 @@ public:
     // One pass: true when pending invoices were handed to the background sender.
     bool Pass();
     QTimer &Timer() { return FTimer; }
+    // The kept sales the passes found they cannot read.
+    int KeptUnreadable() const;
     static constexpr int IntervalMs = 60000;
     // Kept sales given their e-invoices at one tick (each a document read and signed).
     static constexpr int KeptPerPass = 25;
 
 private:
     QTimer FTimer;
+    // By database and unit: a log-off into another company finds its own.
+    QHash<QString, QSet<qint64>> FUnreadable;
 };
 
 // Starts the program's timed pass (once, at start).

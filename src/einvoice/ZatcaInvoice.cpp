@@ -34,6 +34,7 @@
 #include "einvoice/UblInvoiceTests.h"
 #include "einvoice/UblUnitCodes.h"
 #include "einvoice/ZatcaAPI.h"
+#include "einvoice/ZatcaRefusals.h"
 #include "einvoice/ZatcaSettings.h"
 #include "foundation/BiRecords.h"
 #include "foundation/DbObject.h"
@@ -446,7 +447,7 @@ private:
 };
 
 // Tells the sales windows, on the program's thread and in the user's language, that the
-// authority refused invoice Number, and why.
+// authority refused invoice Number, and why; and the main window, until the owner has looked.
 void tellRefusal(const QString &Number, const QString &Reason)
 {
     QCoreApplication *app = QCoreApplication::instance();
@@ -459,6 +460,7 @@ void tellRefusal(const QString &Number, const QString &Reason)
                 ZatcaUserText("ZatcaTillRefused", "The tax authority refused the e-invoice of sale %s (see the "
                                                   "window Documents not Sent): %s"),
                 {Number, Reason}));
+            TellZatcaRefusals();
         },
         Qt::QueuedConnection);
 }
@@ -1447,13 +1449,14 @@ bool TZatcaInvoice::SendStored(qint64 DocId, QString &Message, TZatcaSendMode Mo
     if (ok && FZatcaLastInvData != xml && !FZatcaLastInvData.isEmpty()) {
         // The authority's cleared invoice replaces the local text.
         const QByteArray packed = TMyBaseBuffer::Deflate(FZatcaLastInvData.toUtf8(), false);
-        sql = SFormat(QStringLiteral("UPDATE doc_tax_invoices SET State=$S, DataSize=$N, InvData=$D, InvQr='$Q' "
-                                     "WHERE Idx=$I"),
+        sql = SFormat(QStringLiteral("UPDATE doc_tax_invoices SET State=$S, Seen=0, DataSize=$N, InvData=$D, "
+                                     "InvQr='$Q' WHERE Idx=$I"),
                       QStringLiteral("$S,$N,$D,$Q,$I"),
                       {state, packed.size(), SqlRaw(engine->EscapeBlob(packed)), EscapeSqlText(ExtractQR(FZatcaLastInvData)),
                        idx});
     } else {
-        sql = SFormat(QStringLiteral("UPDATE doc_tax_invoices SET State=$S WHERE Idx=$I"), QStringLiteral("$S,$I"),
+        // A refusal is told anew (in the main window) until Documents not Sent shows it.
+        sql = SFormat(QStringLiteral("UPDATE doc_tax_invoices SET State=$S, Seen=0 WHERE Idx=$I"), QStringLiteral("$S,$I"),
                       {state, idx});
     }
     if (db.ExecuteSimpleQuery(sql) < 0 && Message.isEmpty())
@@ -1674,12 +1677,17 @@ bool TDocZatcaSender::sendFromDocument(QString &Message, qint64 DocId)
     return FZatcaInvoice->SendStored(DocId, Message);
 }
 
-bool TDocZatcaSender::storeFromDocument(QString &Message, qint64 DocId)
+bool TDocZatcaSender::storeFromDocument(QString &Message, qint64 DocId, bool *Unreadable)
 {
+    if (Unreadable)
+        *Unreadable = false;
     TDbObject db(FZatcaInvoice->SendEngine());
     TAbstractDbEngine *engine = db.DbEngine();
     const int type = db.GetValue(QStringLiteral("SELECT DocTypeId FROM docs WHERE DocId=%1 AND MainType=3").arg(DocId))
                          .toInt();
+    // No such sale in this database (the read itself answered): it cannot be read here at all.
+    if (Unreadable)
+        *Unreadable = type <= 0 && engine && db.ErrorNo() == 0;
     std::unique_ptr<TSaleModule> m;
     if (type > 0 && engine) {
         m = MakeModule<TSaleModule>(qint16(type), engine);
@@ -1707,7 +1715,7 @@ bool TDocZatcaSender::storeFromDocument(QString &Message, qint64 DocId)
     return true;
 }
 
-int TDocZatcaSender::StoreKept(int Max)
+int TDocZatcaSender::StoreKept(int Max, QSet<qint64> *Unreadable)
 {
     FZatcaInvoice->SetDoc(nullptr);
     FZatcaInvoice->RefreshUnit(FZatcaInvoice->SendEngine());
@@ -1734,9 +1742,15 @@ int TDocZatcaSender::StoreKept(int Max)
     for (qint64 id : std::as_const(kept)) {
         if (stored >= Max)
             break;
+        // Read once and found unreadable: not tried at every pass.
+        if (Unreadable && Unreadable->contains(id))
+            continue;
         QString msg;
-        if (storeFromDocument(msg, id))
+        bool unreadable = false;
+        if (storeFromDocument(msg, id, &unreadable))
             ++stored;
+        else if (unreadable && Unreadable)
+            Unreadable->insert(id);
         else
             db.LogErrorText(QStringLiteral("TDocZatcaSender.StoreKept"), seZatcaNotStored, msg);
     }

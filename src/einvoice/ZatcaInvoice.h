@@ -9,6 +9,7 @@
 // inside a transaction: after COMMIT the stored text is sent unchanged; an invoice that got
 // no answer stays pending and is sent again later, unchanged.
 
+#include <QSet>
 #include <QString>
 #include <functional>
 #include <memory>
@@ -216,14 +217,17 @@ public:
     // whose e-invoice cannot be made now (the reason is logged) waits for the next call and
     // the later ones go on. A kept sale leaves the list once its e-invoice was accepted or
     // refused. Nothing while the unit is suspended or in test mode. The number stored.
-    int StoreKept(int Max);
+    // A kept sale whose document cannot be read here (not in this database, or no sale) is
+    // skipped while it is in Unreadable, and put there when found (when given).
+    int StoreKept(int Max, QSet<qint64> *Unreadable = nullptr);
     TZatcaInvoice *ZatcaInvoice() const { return FZatcaInvoice.get(); }
 
 private:
     bool sendFromDocument(QString &Message, qint64 DocId);
     // The document loaded and its e-invoice stored pending in the chain (not sent); in test
-    // mode its compliance check.
-    bool storeFromDocument(QString &Message, qint64 DocId);
+    // mode its compliance check. Unreadable (when given) tells a document that could not be
+    // read from one whose e-invoice could not be made.
+    bool storeFromDocument(QString &Message, qint64 DocId, bool *Unreadable = nullptr);
 
     std::unique_ptr<TZatcaInvoice> FZatcaInvoice;
 };

@@ -433,7 +433,7 @@ protected:
             Shown << Msg;
             if (OnBox)
                 OnBox(Msg);
-            return msbYes;
+            return Answer;
         });
     }
     void UseLanguage(TLangOption Lang)
@@ -455,6 +455,7 @@ protected:
 
     QStringList Shown;
     std::function<void(const QString &)> OnBox;
+    TMsgBoxButton Answer = msbYes;
     ScopedHook<TMsgBox> Boxes;
 };
 
@@ -644,6 +645,64 @@ TEST_F(EndIntervalWindow, AClosingAccountOutsideTheOwnersEquityCannotBeChosen)
     }
     EXPECT_EQ(f->EdtAccCode->text(), QStringLiteral("121"));
     f->close();
+}
+
+// A period whose end is still ahead of today is closed only once the owner says so (No
+// keeps the window on its first page), in the owner's language; on the closing account's page
+// the account the opening balances' documents are linked to is proposed (a leaf of the
+// owners' equity; a link to an account elsewhere, or to a main account, is passed over).
+TEST_F(EndIntervalWindow, AsksBeforeAnEndStillAheadAndProposesTheLinkedClosingAccount)
+{
+    Ledger();
+    if (HasFatalFailure())
+        return;
+    SetSetting(QStringLiteral("HasAccounts"), QStringLiteral("1"));
+    const quint32 equity = Scalar(QStringLiteral("SELECT AccountId FROM acc_dalil WHERE OrderCode='0102'")).toUInt();
+    ASSERT_GE(Exec(QStringLiteral("INSERT INTO admn_acc_docs (DocTypeId, BranchId, AccountId) VALUES (300, 1, %1), "
+                                  "(400, 1, %1), (202, 1, %2), (500, 1, %3), (301, 1, %2)")
+                       .arg(QString::number(Close), QString::number(A), QString::number(equity))),
+              5);
+    const int ahead = TodayDayNumber() + 30;
+    SetSetting(QStringLiteral("EndDate"), QString::number(ahead));
+    const struct
+    {
+        TLangOption Lang;
+        const char *Asked;
+    } cases[] = {
+        {loLatin, "The period ends on %1, which is still ahead."},
+        {loArabic, "تنتهي الفترة في %1، وهو تاريخ لم يأت بعد."},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(int(c.Lang));
+        UseLanguage(c.Lang);
+        QPointer<TJoin_FrmEndInterval> f(MakeForm<TJoin_FrmEndInterval>());
+        f->show();
+        ASSERT_EQ(f->CurrentPage(), int(TJoin_FrmEndInterval::pgOldDb));
+        Shown.clear();
+        Answer = msbNo;
+        EXPECT_FALSE(Next(f));
+        ASSERT_EQ(Shown.size(), 1);
+        EXPECT_TRUE(Shown[0].startsWith(QString::fromUtf8(c.Asked).arg(DateToStr(ahead)))) << Shown[0].toStdString();
+        Answer = msbYes;
+        ASSERT_TRUE(Next(f));
+        EXPECT_EQ(Shown.size(), 2);
+        // Back and on again: asked once.
+        f->btnBackClick();
+        ASSERT_TRUE(Next(f));
+        EXPECT_EQ(Shown.size(), 2);
+        for (int step = 0; step < 8 && f->CurrentPage() != TJoin_FrmEndInterval::pgCloseAcc; ++step) {
+            f->ChkOutRange->setChecked(true);
+            f->ChkOutRangeAcc->setChecked(true);
+            if (f->CurrentPage() == TJoin_FrmEndInterval::pgNotPostedAcc)
+                f->BtnPost->click();
+            f->btnNextClick();
+        }
+        ASSERT_EQ(f->CurrentPage(), int(TJoin_FrmEndInterval::pgCloseAcc));
+        EXPECT_EQ(f->CloseAccId(), Close);
+        EXPECT_EQ(f->EdtAccCode->text(), QStringLiteral("121"));
+        EXPECT_EQ(Shown.size(), 2) << Shown.join(QLatin1Char('|')).toStdString();
+        f->close();
+    }
 }
 
 void EndIntervalWindow::WalkAndClose(TLangOption Lang)

@@ -600,12 +600,15 @@ TEST_F(EgsUnits, TheUpgradeAddsWhatAnOlderDatabaseLacks)
     Exec(QStringLiteral("INSERT INTO glob_vat_slices (VatSlicId, VatSlicCode, VatSlicNameA, VatSlicNameL, "
                         "VatSlicPercent) VALUES (1, 'O', 'بدون ضريبة', 'No VAT', 0), (3, 'S', 'أساسية', 'Standard', 15)"));
     Exec(QStringLiteral("DELETE FROM admn_msgs WHERE MsgId='ZatcaVatNoReason'"));
-    // No list of the sales a suspended unit kept, nor the words of a refused till sale and of a
-    // buyer without its address.
+    // No list of the sales a suspended unit kept, nor the words of a refused sale (at the till
+    // and in the main window), of a buyer without its address and of a year close's kept sales.
     ASSERT_GE(Exec(QStringLiteral("DROP TABLE zatca_egs_kept")), 0);
-    Exec(QStringLiteral("DELETE FROM admn_msgs WHERE MsgId IN ('ZatcaTillRefused', 'NotifyZatcaBuyerAddress')"));
-    // A stored e-invoice of a table without the invoice number.
-    ASSERT_GE(Exec(QStringLiteral("ALTER TABLE doc_tax_invoices DROP INDEX IX_doc_tax_invoices_no, DROP COLUMN InvNo")), 0);
+    Exec(QStringLiteral("DELETE FROM admn_msgs WHERE MsgId IN ('ZatcaTillRefused', 'NotifyZatcaBuyerAddress', "
+                        "'ZatcaRefusedNotice', 'CloseSaleKept')"));
+    // A stored e-invoice of a table without the invoice number, nor the mark of a refusal shown.
+    ASSERT_GE(Exec(QStringLiteral("ALTER TABLE doc_tax_invoices DROP INDEX IX_doc_tax_invoices_no, DROP COLUMN InvNo, "
+                                  "DROP INDEX IX_doc_tax_invoices_state, DROP COLUMN Seen")),
+              0);
     ASSERT_EQ(Exec(QStringLiteral("INSERT INTO docs (DocId, DocCode, DocIntegrationResult, DocCustomData) VALUES "
                                   "(7, '00007', '', '')")),
               1);
@@ -614,15 +617,17 @@ TEST_F(EgsUnits, TheUpgradeAddsWhatAnOlderDatabaseLacks)
               1);
     TDbObject db(Engine.get());
     ASSERT_TRUE(ZatcaUpgradeDb(&db));
-    EXPECT_EQ(Scalar(QStringLiteral("SELECT InvNo FROM doc_tax_invoices WHERE DocId=7")), QStringLiteral("00007"));
+    EXPECT_EQ(Scalar(QStringLiteral("SELECT CONCAT(InvNo, ':', Seen) FROM doc_tax_invoices WHERE DocId=7")),
+              QStringLiteral("00007:0"));
     EXPECT_EQ(Scalar(QStringLiteral("SELECT GROUP_CONCAT(VatSlicCode ORDER BY VatSlicId) FROM glob_vat_slices")),
               QStringLiteral("Z,S"));
     EXPECT_EQ(Scalar(QStringLiteral("SELECT COUNT(*) FROM admn_msgs WHERE MsgId='ZatcaVatNoReason' AND "
                                     "MsgTextA<>'' AND MsgTextL<>''")),
               QStringLiteral("1"));
     EXPECT_EQ(Scalar(QStringLiteral("SELECT COUNT(*) FROM admn_msgs WHERE MsgId IN ('ZatcaTillRefused', "
-                                    "'NotifyZatcaBuyerAddress') AND MsgTextA<>'' AND MsgTextL<>''")),
-              QStringLiteral("2"));
+                                    "'NotifyZatcaBuyerAddress', 'ZatcaRefusedNotice', 'CloseSaleKept') AND MsgTextA<>'' "
+                                    "AND MsgTextL<>''")),
+              QStringLiteral("4"));
     EXPECT_EQ(Scalar(QStringLiteral("SELECT COUNT(*) FROM information_schema.TABLES WHERE TABLE_SCHEMA=DATABASE() AND "
                                     "TABLE_NAME='zatca_egs_kept'")),
               QStringLiteral("1"));

@@ -186,6 +186,16 @@ protected:
         QCoreApplication::processEvents();
     }
     int TillSales() { return Count(QStringLiteral("docs"), QStringLiteral("DocTypeId=304")); }
+    // A sale of one scanned item at the till, saved with F5; its id.
+    qint64 Sell(TSale_FrmSalesPOS *Pos, const QString &Barcode)
+    {
+        const int before = TillSales();
+        Scan(Pos, Barcode);
+        Press(Pos, Qt::Key_F5);
+        EXPECT_EQ(TillSales(), before + 1) << Shown.join(QLatin1Char('|')).toStdString();
+        return LastDocId();
+    }
+    QString Code(qint64 DocId) { return Scalar(QStringLiteral("SELECT DocCode FROM docs WHERE DocId=%1").arg(DocId)); }
     qint64 LastDocId() { return Scalar(QStringLiteral("SELECT IFNULL(MAX(DocId), 0) FROM docs")).toLongLong(); }
     QString Stored(qint64 DocId, const QString &Columns)
     {

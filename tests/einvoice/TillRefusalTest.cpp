@@ -3,17 +3,25 @@
 // till's status line at once, and the window of documents not sent says of each document
 // whether it was refused (with the authority's reasons), waits, or was kept by a suspended
 // unit; the sales a suspended unit kept go at the sender's timed pass once it works again,
-// in the order they were saved, each once.
+// in the order they were saved, each once. A refusal no one waited for is told in the main
+// window until the window of documents not sent has shown it, also at the next log-in.
 
 #include <QCheckBox>
+#include <QFrame>
+#include <QLabel>
 #include <QPlainTextEdit>
+#include <QPointer>
 #include <QSet>
 #include <QStatusBar>
 #include <gtest/gtest.h>
 
 #include "TillEinvoiceFixture.h"
 
+#include "appcore/forms/FormClasses.h"
+#include "appcore/mainwin/MainForm.h"
+#include "appcore/mainwin/MainNotices.h"
 #include "controls/grid/VStringGrid.h"
+#include "einvoice/ZatcaRefusals.h"
 #include "einvoice/forms/ZatcaRepForms.h"
 
 using namespace tradetest;
@@ -24,16 +32,6 @@ namespace {
 class TillRefusal : public TillEinvoice
 {
 protected:
-    QString Code(qint64 DocId) { return Scalar(QStringLiteral("SELECT DocCode FROM docs WHERE DocId=%1").arg(DocId)); }
-    // A sale of one scanned item at the till, saved with F5; its id.
-    qint64 Sell(TSale_FrmSalesPOS *Pos, const QString &Barcode)
-    {
-        const int before = TillSales();
-        Scan(Pos, Barcode);
-        Press(Pos, Qt::Key_F5);
-        EXPECT_EQ(TillSales(), before + 1) << Shown.join(QLatin1Char('|')).toStdString();
-        return LastDocId();
-    }
     // The window of documents not sent, its list shown: each row's code, state and reason.
     std::unique_ptr<TFrm_ZatcaNotSentDocs> NotSent(QStringList &Rows)
     {
@@ -235,4 +233,93 @@ TEST_F(TillRefusal, SalesKeptWhileSuspendedGoAtTheTimedPassAfterResuming)
     EXPECT_FALSE(timer.Pass());
     EXPECT_EQ(Count(QStringLiteral("zatca_egs_kept"), QStringLiteral("1")), 0);
     EXPECT_EQ(Server.Requests().size(), requests + 4);
+}
+
+// A till's sale left waiting (the authority did not answer) and refused later by the timed
+// pass, with no sales window open: the main window says so, naming the sale and the window
+// Documents not Sent, in the owner's language; the next log-in says it again until that window
+// has shown the refusal (its button opens it with its list), and then says nothing more.
+TEST_F(TillRefusal, ARefusalWithNoSalesWindowOpenIsToldInTheMainWindowUntilLookedAt)
+{
+    Item(QStringLiteral("6281000003001"), 20, 15);
+    NewUnit(true);
+    RegisterZatcaRepForms();
+    RegisterZatcaRefusalNotice();
+    const QString key = QStringLiteral("ZatcaRefused");
+    QPointer<TFrm_Main> main;
+    // The main window as a log-in makes it: a new run's, whose board holds nothing yet.
+    const auto logIn = [&] {
+        delete main.data();
+        MainNotices().Withdraw(key);
+        main = MakeForm<TFrm_Main>();
+        SetApplicationMainForm(main);
+        main->resize(1000, 640);
+        main->show();
+        QCoreApplication::processEvents();
+    };
+    const auto told = [&]() -> QString {
+        auto *l = main->NoticeStrip()->findChild<QLabel *>(QStringLiteral("Notice_") + key);
+        return main->NoticeStrip()->isVisible() && l ? l->text() : QString();
+    };
+    const struct
+    {
+        TLangOption Lang;
+        const char *Notice, *Open;
+    } cases[] = {
+        {loLatin,
+         "The tax authority refused the e-invoice of sale %1. Its reasons are in the window Documents not Sent (VAT "
+         "and E-invoicing > Documents not Sent).",
+         "Documents not Sent"},
+        {loArabic,
+         "رفضت هيئة الزكاة والضريبة والجمارك الفاتورة الإلكترونية للبيع %1. أسباب الرفض في نافذة المستندات غير "
+         "المرسلة (الضريبة والفوترة > المستندات غير المرسلة).",
+         "المستندات غير المرسلة"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(int(c.Lang));
+        UseLanguage(c.Lang);
+        logIn();
+        EXPECT_EQ(told(), QString());
+        auto *pos = OpenPos();
+        Answer([](const TestHttpRequest &) { return jsonAnswer(503, TJsonDoc::object()); });
+        const qint64 sale = Sell(pos, QStringLiteral("6281000003001"));
+        WaitSender();
+        StopZatcaBackgroundSender();
+        pos->close();
+        QCoreApplication::processEvents();
+        Answer([this](const TestHttpRequest &R) { return Refused(R); });
+        TZatcaSendTimer timer;
+        ASSERT_TRUE(timer.Pass());
+        WaitSender();
+        QCoreApplication::processEvents();
+        ASSERT_EQ(Stored(sale, QStringLiteral("State")), QStringLiteral("2"));
+        const QString notice = QString::fromUtf8(c.Notice).arg(Code(sale));
+        EXPECT_EQ(told(), notice);
+        guitest::saveScreenshot(main, c.Lang == loArabic ? QStringLiteral("main-window-refused-ar")
+                                                         : QStringLiteral("main-window-refused-en"));
+
+        logIn();
+        EXPECT_EQ(told(), notice) << "told again at the next log-in";
+        auto *open = main->NoticeStrip()->findChild<QPushButton *>(QStringLiteral("NoticeOpen_") + key);
+        ASSERT_NE(open, nullptr);
+        EXPECT_EQ(open->text(), QString::fromUtf8(c.Open));
+        QTest::mouseClick(open, Qt::LeftButton);
+        QCoreApplication::processEvents();
+        auto *list = main->findChild<TFrm_ZatcaNotSentDocs *>();
+        ASSERT_NE(list, nullptr);
+        QStringList codes;
+        for (int r = 1; list->GetData() && r <= int(list->GetData()->RowCount()); ++r)
+            codes << list->Grid1->CellText(1, r);
+        EXPECT_TRUE(codes.contains(Code(sale))) << codes.join(QLatin1Char('|')).toStdString();
+        EXPECT_EQ(told(), QString()) << "looked at";
+        list->close();
+
+        logIn();
+        EXPECT_EQ(told(), QString());
+        Answer(nullptr);
+    }
+    delete main.data();
+    SetApplicationMainForm(nullptr);
+    MainNotices().Withdraw(key);
+    UseLanguage(loLatin);
 }

@@ -171,7 +171,11 @@ protected:
         f->btnNextClick();
         ASSERT_EQ(f->CurrentPage(), int(TJoin_FrmEndInterval::pgNewDb)) << Shown.join(QLatin1Char('|')).toStdString();
         ASSERT_TRUE(testdb::ToTheLastPage(f, fresh));
-        ExpectShown("the period-end window's pages");
+        // A year whose end is still ahead of today is closed once the owner says so (answered
+        // yes); a run after its end is asked nothing.
+        const QString ahead = GetParam() == loArabic ? QStringLiteral("وهو تاريخ لم يأت بعد")
+                                                     : QStringLiteral("which is still ahead");
+        CheckShown("the period-end window's pages", {}, Named({}, {ahead}));
         f->btnNextClick();
         Settle();
         ASSERT_EQ(Shown.size(), 1) << Shown.join(QLatin1Char('|')).toStdString();

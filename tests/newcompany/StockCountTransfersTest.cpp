@@ -189,14 +189,16 @@ TEST_P(StockCountTransfersTest, ACountOfTwoItemsIsFinishedAndSettledFromItsWindo
     EXPECT_EQ(f->GridShortage->CellText(1, 1), QStringLiteral("1002"));
     EXPECT_EQ(f->GridShortage->CellText(1, 2), QString());
 
-    // Settled: each button makes its document from the result and says so.
-    for (QPushButton *b : {f->BtnSurplus, f->BtnShortage}) {
+    // Settled: each button makes its document from the result and says so; the first says
+    // that the shortage is still to settle, the second that the store holds what was counted.
+    for (const auto &[b, told] : {std::pair{f->BtnSurplus, "NotifyInventSettledShortageDue"},
+                                  std::pair{f->BtnShortage, "NotifyInventSettled"}}) {
         Shown.clear();
         QTest::mouseClick(b, Qt::LeftButton);
         Settle();
         EXPECT_TRUE(WasShown(QStringLiteral("NotifyEndInventory"))) << Shown.join(QLatin1Char('|')).toStdString();
-        EXPECT_TRUE(ShownHolds(MsgText(QStringLiteral("NotifyInventSettled")).section(QStringLiteral("%s"), 1)))
-            << Shown.join(QLatin1Char('|')).toStdString();
+        EXPECT_TRUE(ShownHolds(MsgText(QLatin1String(told)).section(QStringLiteral("%s"), 1)))
+            << told << ": " << Shown.join(QLatin1Char('|')).toStdString();
     }
     for (int type : {207, 208})
         EXPECT_EQ(Scalar(QStringLiteral("SELECT COUNT(*) FROM docs WHERE DocTypeId=%1 AND OtherDocId=%2 AND Deleted=0")

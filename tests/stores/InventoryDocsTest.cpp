@@ -8,6 +8,7 @@
 #include "StoreDocsTestDb.h"
 #include "documents/BaseModule.h"
 #include "foundation/ScopedHook.h"
+#include "stores/StoreItem.h"
 #include "stores/docs/InventoryDoc.h"
 #include "stores/docs/StoreDocImport.h"
 #include "support/TestEnv.h"
@@ -291,6 +292,52 @@ TEST_F(InventoryDocsTest, FinishingWorksOutExpectedAndVarianceOnceAndFreesTheSto
                          .arg(count)),
               before);
     EXPECT_EQ(Count(QStringLiteral("doc_inventory_actual"), QStringLiteral("DocId=%1").arg(count)), 3);
+}
+
+// A count's shortage goes out of the stock as the stock costing takes it, and its adjustment
+// line says so to the full: of an item bought 2 at 5.00 and then 3 at 7.00 and counted 2,
+// first in first out takes 2 x 5 + 1 x 7 (5.666667 a piece), last in first out 3 x 7, the
+// moving average 3 x 6.20. Each line's price is the cost the stock then gave it, and the
+// stock is worth what its documents add up to.
+TEST_F(InventoryDocsTest, AShortageGoesOutAtTheCostTheStockGivesIt)
+{
+    const struct
+    {
+        const char *Code;
+        TWarehousing Method;
+        const char *Cost, *Left;
+    } cases[] = {{"F1", iwFifo, "5.666667", "14.0000"}, {"L1", iwLifo, "7.000000", "10.0000"},
+                 {"A1", iwAvg, "6.200000", "12.4000"}};
+    std::vector<quint32> items;
+    for (const auto &c : cases) {
+        const quint32 id = Item(QLatin1String(c.Code));
+        auto it = NewItem();
+        ASSERT_TRUE(it->Load(id));
+        it->SetStoreMethod(c.Method);
+        ASSERT_TRUE(it->Save()) << it->ErrCode;
+        ASSERT_GT(SaveDoc(TypeReceipt, {{id, 2, 5}}), 0);
+        ASSERT_GT(SaveDoc(TypeReceipt, {{id, 3, 7}}), 0);
+        items.push_back(id);
+    }
+    TTestInventoryModule *cm = NewCount();
+    ASSERT_TRUE(cm->Doc()->Save());
+    ASSERT_GT(SaveSheet(cm->Doc(), {{items[0], 2}, {items[1], 2}, {items[2], 2}}), 0);
+    ASSERT_TRUE(cm->Doc()->FinishInventory()) << cm->Notified.size();
+    ASSERT_GT(cm->MakeDocFixInventory(-1, true), 0) << cm->Notified.value(0);
+    for (size_t i = 0; i < items.size(); ++i) {
+        SCOPED_TRACE(cases[i].Code);
+        EXPECT_EQ(Scalar(QStringLiteral("SELECT CONCAT(ROUND(dd.UnitPrice, 6), ' ', ROUND(dd.UnitCost / dd.UnitFactor, 6)) "
+                                        "FROM doc_det AS dd INNER JOIN docs AS d ON d.DocId=dd.DocId WHERE d.DocTypeId=%1 "
+                                        "AND dd.ItemId=%2")
+                             .arg(DocTypeInventoryOut)
+                             .arg(items[i])),
+                  QStringLiteral("%1 %1").arg(QLatin1String(cases[i].Cost)));
+        EXPECT_EQ(Scalar(QStringLiteral("SELECT CONCAT(ROUND(SUM(dd.Effect * dd.UnitPrice * dd.UnitQty), 4), ' ', (SELECT "
+                                        "ROUND(Stock * PPrice, 4) FROM stor_store_items WHERE StoreId=1 AND ItemId=%1)) "
+                                        "FROM doc_det AS dd WHERE dd.StoreId=1 AND dd.ItemId=%1 AND dd.Effect<>0")
+                             .arg(items[i])),
+                  QStringLiteral("%1 %1").arg(QLatin1String(cases[i].Left)));
+    }
 }
 
 TEST_F(InventoryDocsTest, ACountWithoutAListedSheetIsNotFinished)

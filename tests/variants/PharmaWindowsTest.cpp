@@ -15,6 +15,7 @@
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
+#include <array>
 #include <atomic>
 #include <latch>
 #include <mutex>
@@ -55,6 +56,8 @@
 #include "variants/pharma/PharmaSaleDoc.h"
 #include "variants/pharma/StoreItemDrug.h"
 #include "accounts/forms/FrmEndInterval.h"
+#include "reports/stock/StockValueForms.h"
+#include "stores/ItemSearch.h"
 #include "appcore/AppConsts.h"
 #include "documents/yearclose/YearCloser.h"
 #include "stores/yearclose/StoresCloser.h"
@@ -268,6 +271,53 @@ protected:
         f->DoCtrlKey('S');
         return f->Doc()->DocId() > 0 && f->SubForm() ? f : nullptr;
     }
+    // A sheet of the count typed in its window, a line per (code, batch or "", quantity), and
+    // saved: the sheet's id, 0 when it was not saved.
+    qint64 CountedSheet(TStore_FrmDocFormInventoryNew *F,
+                        std::initializer_list<std::tuple<const char *, const char *, const char *>> Lines)
+    {
+        TStore_FrmDocSubInventory *s = F->SubForm();
+        const auto col = [s](int Id) { return s->GridManager()->FieldIndexToGridCol(Id); };
+        const guitest::GridDriver d{s->GridItems};
+        int row = 0;
+        for (const auto &[code, batch, qty] : Lines) {
+            ++row;
+            d.GoTo(col(sgfCode), row);
+            d.Type(QLatin1String(code));
+            d.Key(Qt::Key_Return);
+            if (*batch) {
+                d.GoTo(col(sgfBatchNo), row);
+                d.Type(QLatin1String(batch));
+                d.Key(Qt::Key_Return);
+            }
+            d.GoTo(col(sgfQty), row);
+            d.Type(QLatin1String(qty));
+            d.Key(Qt::Key_Return);
+        }
+        Shown.clear();
+        s->DoCtrlKey('S');
+        return s->Doc()->DocId();
+    }
+    // A message as the company keeps it, in the language.
+    QString MsgText(const char *Key, TLangOption Lang)
+    {
+        return Scalar(QStringLiteral("SELECT %1 FROM admn_msgs WHERE MsgId='%2'")
+                          .arg(Lang == loArabic ? QStringLiteral("MsgTextA") : QStringLiteral("MsgTextL"),
+                               QLatin1String(Key)));
+    }
+    // The code of the count's adjustment of the type.
+    QString AdjustmentOf(qint64 Count, int Type)
+    {
+        return Scalar(QStringLiteral("SELECT DocCode FROM docs WHERE DocTypeId=%1 AND OtherDocId=%2")
+                          .arg(QString::number(Type), QString::number(Count)));
+    }
+    // The item's stock in store 1.
+    QString StockOf(quint32 ItemId)
+    {
+        return Scalar(QStringLiteral("SELECT CAST(Stock AS DOUBLE) FROM stor_store_items WHERE StoreId=1 AND ItemId=%1")
+                          .arg(ItemId));
+    }
+
     // The finished count settled from its window, shortage then surplus, each saved and told
     // in words holding Told.
     void SettleInWindow(TStore_FrmDocFormInventoryNew *F, const QString &Told)
@@ -987,6 +1037,89 @@ TEST_F(PharmaCloseTest, ACountWhoseBatchesCancelOutIsNamedUntilBothAreSettled)
     EXPECT_EQ(Batches(med), QStringLiteral("B1:7,B2:13"));
 }
 
+// Medicines bought in two batches, B1 10 at 55.38 and the dearer B2 at 57.44: the count
+// finds M13 one short of B2, M14 one over of B2, and M15 one of B2 whose 2 packs were all
+// sold. Each adjustment's line moves its pack at its own batch's cost, 57.44 (not the
+// items' average 56.41): the stock value report of M13 and M14 then stands at what their
+// documents add up to, to the cent, and so does the new year's opening stock.
+TEST_F(PharmaCloseTest, ACountedBatchLeavesAndComesBackAtItsOwnCost)
+{
+    const int today = TodayDayNumber();
+    const quint32 m13 = Medicine(QStringLiteral("M13")), m14 = Medicine(QStringLiteral("M14")),
+                  m15 = Medicine(QStringLiteral("M15"));
+    for (const quint32 item : {m13, m14, m15}) {
+        ASSERT_GT(Buy(item, QStringLiteral("B1"), today + 200, 10, today - 3, 55.38), 0)
+            << Shown.join(QLatin1Char('|')).toStdString();
+        ASSERT_GT(Buy(item, QStringLiteral("B2"), today + 300, item == m15 ? 2 : 10, today - 3, 57.44), 0)
+            << Shown.join(QLatin1Char('|')).toStdString();
+    }
+    auto *sale = SellInWindow(QStringLiteral("M15"), QStringLiteral("2"), QStringLiteral("B2"));
+    Shown.clear();
+    sale->DoCtrlKey('S');
+    ASSERT_GT(sale->SaleDoc()->DocId(), 0) << Shown.join(QLatin1Char('|')).toStdString();
+    sale->close();
+
+    auto *f = SavedCount();
+    ASSERT_NE(f, nullptr) << Shown.join(QLatin1Char('|')).toStdString();
+    const qint64 count = f->Doc()->DocId();
+    ASSERT_GT(CountedSheet(f, {{"M13", "B1", "10"},
+                               {"M13", "B2", "9"},
+                               {"M14", "B1", "10"},
+                               {"M14", "B2", "11"},
+                               {"M15", "B1", "10"},
+                               {"M15", "B2", "1"}}),
+              0)
+        << Shown.join(QLatin1Char('|')).toStdString();
+    Shown.clear();
+    QTest::mouseClick(f->BtnFinish, Qt::LeftButton);
+    QCoreApplication::processEvents();
+    ASSERT_EQ(f->InventoryDoc()->InventoryData()->InventoryStage(), isDone) << Shown.join(QLatin1Char('|')).toStdString();
+    EXPECT_EQ(f->Totals.Edits[3]->text(), QStringLiteral("57.44")) << "the shortage's value";
+    EXPECT_EQ(f->Totals.Edits[1]->text(), QStringLiteral("114.88")) << "the surplus's value";
+    SettleInWindow(f, QStringLiteral("The settlement "));
+    EXPECT_EQ(Scalar(QStringLiteral("SELECT GROUP_CONCAT(d.DocTypeId, ':', si.ItemCode, ':', dd.BatchNo, ':', "
+                                    "ROUND(dd.UnitPrice, 4) ORDER BY d.DocTypeId, si.ItemCode) FROM doc_det AS dd INNER JOIN "
+                                    "docs AS d ON d.DocId=dd.DocId INNER JOIN stor_items AS si ON si.ItemId=dd.ItemId WHERE "
+                                    "d.OtherDocId=%1 AND d.DocTypeId IN (207, 208)")
+                         .arg(count)),
+              QStringLiteral("207:M14:B2:57.4400,207:M15:B2:57.4400,208:M13:B2:57.4400"));
+
+    // What the documents of M13 and M14 add up to, line by line at their values.
+    const QString items = QStringLiteral("%1,%2").arg(QString::number(m13), QString::number(m14));
+    const auto documents = [this, &items] {
+        return Money::fromString(Scalar(QStringLiteral("SELECT ROUND(SUM(dd.Effect * (dd.UnitPrice * dd.UnitQty - "
+                                                        "dd.Discount - dd.ItemCuts + dd.ItemAdds - dd.TruncDiscount)), 4) "
+                                                        "FROM doc_det AS dd WHERE dd.StoreId=1 AND dd.Effect<>0 AND "
+                                                        "dd.ItemId IN (%1)")
+                                             .arg(items)));
+    };
+    const Money booked = documents();
+    EXPECT_EQ(booked, Money::fromString(QStringLiteral("2256.40")));
+    // The stock value report of the two, as a person asks for it.
+    RegisterStockValueForms();
+    ScopedHook<std::function<bool(QWidget *, TStoreItemSearchParams *)>> search(
+        FDoSearchForItemCond, [&items](QWidget *, TStoreItemSearchParams *P) {
+            *P->SearchSql = QStringLiteral("SELECT ItemId FROM stor_items WHERE ItemId IN (%1)").arg(items);
+            return true;
+        });
+    auto *value = Open<TStore_FrmRepStorItemsVal>();
+    value->CmbStores->setCurrentIndex(value->CmbStores->findData(1));
+    ASSERT_GE(value->CmbStores->currentIndex(), 0);
+    QTest::mouseClick(value->BtnDisplayReport, Qt::LeftButton);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(value->Grid1->CellText(0, 1), QStringLiteral("M13"));
+    EXPECT_EQ(value->FooterText(1), MoneyFmt(booked));
+    EXPECT_EQ(value->ItemsTotal(), booked);
+    value->close();
+
+    // The new year opens with the goods the documents add up to.
+    CloseYearAndMoveIn(today);
+    if (HasFatalFailure())
+        return;
+    ASSERT_EQ(Engine->CurrentDb(), Target);
+    EXPECT_EQ(documents().rounded(2), booked);
+}
+
 // Stock that came into a period without batches (an item bought before it was made a
 // medicine, or a year closed before batches were carried) is sold by the batch on the pack
 // as long as it lasts; beyond it a document that may not go below zero is refused, saying
@@ -1268,6 +1401,106 @@ TEST_F(PharmaWindowsTest, ACountOfAMedicineIsSettledBatchByBatch)
     EXPECT_EQ(Count(QStringLiteral("docs"), QStringLiteral("DocTypeId=%1").arg(DocTypeInventoryOut)), 1);
     EXPECT_TRUE(Shown.join(QLatin1Char('|')).contains(QStringLiteral("The count has already been adjusted")))
         << Shown.join(QLatin1Char('|')).toStdString();
+}
+
+// A medicine held in three batches (B005A 36 at 9.00, P1 7 at 11.00, P2 10 at 12.00) is
+// counted on P2 alone, beside plain items A12 (counted one over) and A13. Finish names the
+// two batches the sheet left out with what taking them as 0 would write off at their own
+// costs (36 x 9 + 7 x 11 = 401). Yes keeps them: only P2's shortage and A12's surplus are
+// settled, and the box after the shortage says the surplus is still to settle. A second
+// count leaves A13 out too and is answered No: what its question names, the item and the
+// batches (3 x 8 + 401 = 425), is taken as counted 0, as its words say. In English, then
+// in Arabic.
+TEST_F(PharmaWindowsTest, ACountOfOneBatchKeepsTheOtherBatchesUnlessTakenAsZero)
+{
+    const int today = TodayDayNumber();
+    const quint32 med = Medicine(QStringLiteral("M12"));
+    const quint32 plain = PlainItem(QStringLiteral("A12")), left = PlainItem(QStringLiteral("A13"));
+    const struct
+    {
+        quint32 Item;
+        const char *Batch;
+        int Expire;
+        double Qty, Price;
+    } buys[] = {{med, "B005A", today + 200, 36, 9}, {med, "P1", today + 300, 7, 11}, {med, "P2", today + 400, 10, 12},
+                {plain, "", 0, 5, 8},             {left, "", 0, 3, 8}};
+    for (const auto &b : buys)
+        ASSERT_GT(Buy(b.Item, QLatin1String(b.Batch), b.Expire, b.Qty, 0, b.Price), 0)
+            << Shown.join(QLatin1Char('|')).toStdString();
+    const auto finish = [this](TStore_FrmDocFormInventoryNew *F, TMsgBoxButton Reply) {
+        Shown.clear();
+        Answer = Reply;
+        QTest::mouseClick(F->BtnFinish, Qt::LeftButton);
+        QCoreApplication::processEvents();
+        Answer = msbYes;
+    };
+    const auto settle = [this](QPushButton *B) {
+        Shown.clear();
+        QTest::mouseClick(B, Qt::LeftButton);
+        QCoreApplication::processEvents();
+        return Shown.value(Shown.size() - 1);
+    };
+
+    // Counted with what the sheet names: P2 one short, A12 one over, A13 as booked.
+    auto *f = SavedCount();
+    ASSERT_NE(f, nullptr) << Shown.join(QLatin1Char('|')).toStdString();
+    const qint64 first = f->Doc()->DocId();
+    ASSERT_GT(CountedSheet(f, {{"M12", "P2", "9"}, {"A12", "", "6"}, {"A13", "", "3"}}), 0)
+        << Shown.join(QLatin1Char('|')).toStdString();
+    finish(f, msbYes);
+    ASSERT_EQ(Shown.size(), 1) << Shown.join(QLatin1Char('|')).toStdString();
+    const QString store = Scalar(QStringLiteral("SELECT StoreNameL FROM stor_stores WHERE StoreId=1"));
+    EXPECT_EQ(Shown[0], MsgText("NotifyInventUncountedBatches", loLatin)
+                            .arg(QStringLiteral("M12 B005A (36), M12 P1 (7)"), store, QStringLiteral("401.00")));
+    ASSERT_EQ(f->InventoryDoc()->InventoryData()->InventoryStage(), isDone) << Shown.join(QLatin1Char('|')).toStdString();
+    // Code, batch, difference and value: the batches no sheet named are not in the result.
+    const QStringList result[] = {{QStringLiteral("A12"), QString(), QStringLiteral("1"), QStringLiteral("8.00")},
+                                  {QStringLiteral("A13"), QString(), QStringLiteral("0"), QStringLiteral("0.00")},
+                                  {QStringLiteral("M12"), QStringLiteral("P2"), QStringLiteral("-1"), QStringLiteral("-12.00")},
+                                  {QString(), QString(), QString(), QString()}};
+    for (int r = 0; r < 4; ++r)
+        for (int c = 0; c < 4; ++c)
+            EXPECT_EQ(f->GridResult->CellText(std::array{1, 8, 6, 7}[size_t(c)], r + 1), result[r][c])
+                << "row " << r + 1 << " column " << c;
+    EXPECT_EQ(f->Totals.Edits[3]->text(), QStringLiteral("12.00")) << "the shortage's value";
+    // The shortage settled first: its box says that the surplus is still to settle; the
+    // surplus's says the store holds what was counted.
+    QString told = settle(f->BtnShortage);
+    EXPECT_EQ(told, MsgText("NotifyInventSettledSurplusDue", loLatin)
+                        .replace(QStringLiteral("%s"), AdjustmentOf(first, DocTypeInventoryOut)));
+    told = settle(f->BtnSurplus);
+    EXPECT_EQ(told, MsgText("NotifyInventSettled", loLatin)
+                        .replace(QStringLiteral("%s"), AdjustmentOf(first, DocTypeInventoryAdd)));
+    EXPECT_EQ(Batches(med), QStringLiteral("B005A:36,P1:7,P2:9"));
+    EXPECT_EQ(StockOf(plain), QStringLiteral("6"));
+    EXPECT_EQ(StockOf(left), QStringLiteral("3"));
+    f->close();
+
+    // Counted again without A13, answered No: what the question names is taken as counted 0.
+    UseLanguage(loArabic);
+    f = SavedCount();
+    ASSERT_NE(f, nullptr) << Shown.join(QLatin1Char('|')).toStdString();
+    const qint64 second = f->Doc()->DocId();
+    ASSERT_GT(CountedSheet(f, {{"M12", "P2", "9"}, {"A12", "", "6"}}), 0) << Shown.join(QLatin1Char('|')).toStdString();
+    finish(f, msbNo);
+    ASSERT_EQ(Shown.size(), 1) << Shown.join(QLatin1Char('|')).toStdString();
+    EXPECT_EQ(Shown[0], MsgText("NotifyInventUncountedBoth", loArabic)
+                            .arg(QStringLiteral("1"), Scalar(QStringLiteral("SELECT StoreNameA FROM stor_stores WHERE "
+                                                                            "StoreId=1")),
+                                 QStringLiteral("425.00"), QStringLiteral("M12 B005A (36)، M12 P1 (7)")));
+    const QStringList zero[] = {{QStringLiteral("A13"), QString(), QStringLiteral("-3")},
+                                {QStringLiteral("M12"), QStringLiteral("B005A"), QStringLiteral("-36")},
+                                {QStringLiteral("M12"), QStringLiteral("P1"), QStringLiteral("-7")}};
+    for (int r = 0; r < 3; ++r)
+        for (int c = 0; c < 3; ++c)
+            EXPECT_EQ(f->GridShortage->CellText(std::array{1, 8, 6}[size_t(c)], r + 1), zero[r][c])
+                << "row " << r + 1 << " column " << c;
+    told = settle(f->BtnShortage);
+    EXPECT_EQ(told, MsgText("NotifyInventSettled", loArabic)
+                        .replace(QStringLiteral("%s"), AdjustmentOf(second, DocTypeInventoryOut)));
+    EXPECT_EQ(Batches(med), QStringLiteral("P2:9"));
+    EXPECT_EQ(StockOf(plain), QStringLiteral("6"));
+    EXPECT_EQ(StockOf(left), QStringLiteral("0"));
 }
 
 // A pharmacy's count read from a file with its batch and expiry columns: each batch goes on

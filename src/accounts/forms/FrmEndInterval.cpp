@@ -31,6 +31,7 @@
 #include "controls/MsgBox.h"
 #include "controls/MyEdit.h"
 #include "controls/grid/VStringGrid.h"
+#include "documents/DocConsts.h"
 #include "documents/yearclose/YearCloser.h"
 #include "foundation/SqlIdent.h"
 #include "foundation/SqlTemplates.h"
@@ -370,6 +371,8 @@ void TJoin_FrmEndInterval::FormCreate()
     FWizard->SetOnFinish([this] { DoYearClose(); });
     FWizard->SetOnStepDone([this](int n, int Count) { StepDone(n, Count); });
     SetUpRepObjects();
+    if (FUseAcc || FLinkAcc)
+        ProposeCloseAccount();
     LoadPicture();
 }
 
@@ -600,6 +603,10 @@ void TJoin_FrmEndInterval::GoNext(int StepIndex, bool &Cancel)
     if (StepIndex < 0 || StepIndex >= int(FFlow.size()))
         return;
     switch (FFlow[size_t(StepIndex)]) {
+    case pgOldDb:
+        if (!AcceptEndAhead())
+            Cancel = true;
+        break;
     case pgOutRange:
         if (!ChkOutRange->isChecked())
             Refuse(Cancel, "eyValidatOutRange", "Confirm that the listed documents lie outside the period.",
@@ -683,7 +690,8 @@ bool TJoin_FrmEndInterval::DoYearClose()
 {
     if (FRunning || !FYearCloser)
         return false;
-    if (!DecideBalances())
+    // Every question before the closer starts its work (and its transactions).
+    if (!AcceptLeftUndone() || !DecideBalances())
         return false;
     FRunning = true;
     FJobErrors.clear();
@@ -710,6 +718,72 @@ bool TJoin_FrmEndInterval::DoYearClose()
            {msbOk}, msiInformation);
     close();
     return true;
+}
+
+bool TJoin_FrmEndInterval::AcceptLeftUndone()
+{
+    const QStringList undone = FYearCloser->DocumentsLeftUndone();
+    if (undone.isEmpty())
+        return true;
+    constexpr int shown = 20;
+    QStringList lines = undone.mid(0, shown);
+    if (undone.size() > shown)
+        lines << Text("eyIgnoreMore", "... and %d more", "... و %d غيرها")
+                     .replace(QStringLiteral("%d"), QString::number(undone.size() - shown));
+    // Texts carry their line breaks as the two characters backslash and n.
+    const QString ask =
+        Text("eySalesNotSent",
+             "These sales of the period have no e-invoice that the tax authority accepted yet:\\n%s\\nOnce the period "
+             "is closed no one works in it, so these e-invoices would never be made or sent. To send them first, "
+             "clear \"Suspend work\" in the settings of the e-invoicing unit (its timed pass then makes them, a few a "
+             "minute) and send them from VAT and E-invoicing > Documents not Sent.\\nYes: close the period all the "
+             "same.\\nNo: close it later.",
+             "مبيعات الفترة هذه ليس لها بعد فاتورة إلكترونية قبلتها هيئة الزكاة والضريبة والجمارك:\\n%s\\nبعد "
+             "إقفال الفترة لا يعمل فيها أحد، فلن تُنشأ هذه الفواتير الإلكترونية ولن تُرسل أبدا. لإرسالها أولا ألغِ "
+             "\"تعليق العمل\" في إعدادات وحدة الفوترة الإلكترونية (فينشئها المرور الدوري، بضع فواتير كل دقيقة) ثم "
+             "أرسلها من الضريبة والفوترة > المستندات غير المرسلة.\\nنعم: أقفل الفترة مع ذلك.\\nلا: أقفلها لاحقا.")
+            .replace(QStringLiteral("\\n"), QStringLiteral("\n"))
+            .replace(QStringLiteral("%s"), lines.join(QLatin1Char('\n')));
+    return MsgBox(ask, {msbYes, msbNo}, msiWarning) == msbYes;
+}
+
+bool TJoin_FrmEndInterval::AcceptEndAhead()
+{
+    if (FEndAheadAgreed || FEndDate <= TodayDayNumber())
+        return true;
+    const QString ask = Text("eyEndAhead",
+                             "The period ends on %s, which is still ahead. Once it is closed, nothing can be saved in "
+                             "it any more: every document up to that day belongs to the closed period, and the new "
+                             "period starts the day after. Close it now all the same?",
+                             "تنتهي الفترة في %s، وهو تاريخ لم يأت بعد. بعد إقفالها لا يمكن حفظ أي شيء فيها: كل "
+                             "مستند حتى ذلك اليوم يتبع الفترة المقفلة، وتبدأ الفترة الجديدة في اليوم التالي. هل "
+                             "تريد إقفالها الآن مع ذلك؟")
+                            .replace(QStringLiteral("%s"), DateToStr(FEndDate));
+    FEndAheadAgreed = MsgBox(ask, {msbYes, msbNo}, msiWarning) == msbYes;
+    return FEndAheadAgreed;
+}
+
+void TJoin_FrmEndInterval::ProposeCloseAccount()
+{
+    // The opening balances' documents (the customers', suppliers' and safes' opening balances
+    // and the opening stock) are linked to the owners' capital; a leaf of the owners' equity
+    // that most of them name, else the first type's.
+    QStringList types;
+    for (qint16 t : OpeningDocTypes)
+        types << QString::number(t);
+    TDbObject db;
+    auto rs = db.CreateRecordSet(SFormat(
+        QStringLiteral("SELECT a.AccountId, a.AccountCode, $Name FROM admn_acc_docs AS l INNER JOIN acc_dalil AS a ON "
+                       "a.AccountId=l.AccountId WHERE (l.DocTypeId IN ($Types)) AND (a.SubCount=0) AND (a.OrderCode "
+                       "LIKE '0102%') GROUP BY a.AccountId, a.AccountCode, $Name ORDER BY COUNT(*) DESC, "
+                       "MIN(l.DocTypeId) LIMIT 1"),
+        QStringLiteral("$Name,$Types"),
+        {SqlRaw(QStringLiteral("a.AccountName") + LangChar()), SqlRaw(types.join(QLatin1Char(',')))}));
+    if (!rs || rs->RowCount() < 1 || !rs->MoveTo(0))
+        return;
+    bool keep = false;
+    AccDlg(rs->GetFieldValue(0).toUInt(), rs->GetFieldValue(1).toString(), rs->GetFieldValue(2).toString(), keep);
+    FTypedAccCode = FCloseAccCode;
 }
 
 bool TJoin_FrmEndInterval::DecideBalances()

@@ -121,6 +121,14 @@ private:
     // Before the close starts: the balances the modules would carry otherwise than the
     // ledger holds them, named with both figures, and the owner's choice (false: not now).
     bool DecideBalances();
+    // Before the close starts: the documents of the period left undone (sales whose
+    // e-invoices are not made or not sent), named, and whether to close all the same.
+    bool AcceptLeftUndone();
+    // A period that ends after today is closed only when the owner says so.
+    bool AcceptEndAhead();
+    // The closing account the account links name: the account of the owners' equity that
+    // the opening balances' documents are linked to (none when they name none).
+    void ProposeCloseAccount();
     // The names of the unposted documents of the period, one a line (at most Max).
     QString NotPostedNames(int Max);
     void SelAccClick();
@@ -150,6 +158,8 @@ private:
     // The last code typed into the closing account's box that was taken or refused.
     QString FTypedAccCode;
     QString FNewDb;
+    // The owner agreed to close a period whose end is still ahead.
+    bool FEndAheadAgreed = false;
     int FStartDate = 0;
     int FEndDate = 0;
     qint64 FCountOutRange = 0, FCountNotPosted = 0, FCountOutRangeAcc = 0, FCountNotPostedAcc = 0;

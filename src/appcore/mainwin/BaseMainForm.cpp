@@ -5,6 +5,7 @@
 #include <QContextMenuEvent>
 #include <QDate>
 #include <QFileInfo>
+#include <QFrame>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QImageReader>
@@ -16,6 +17,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QPainter>
+#include <QPushButton>
 #include <QScreen>
 #include <QTime>
 #include <QVBoxLayout>
@@ -26,6 +28,7 @@
 #include "appcore/StartUp.h"
 #include "appcore/login/Login.h"
 #include "appcore/mainwin/MainForm.h"
+#include "appcore/mainwin/MainNotices.h"
 #include "appcore/mainwin/NeighbourServices.h"
 #include "controls/MsgBox.h"
 #include "foundation/config/RegistrySettings.h"
@@ -202,6 +205,17 @@ TGnrl_FrmBaseMain::TGnrl_FrmBaseMain(QWidget *AOwner) : TBaseForm(AOwner)
     auto *client = new QVBoxLayout(ClientArea());
     client->setContentsMargins(0, 0, 0, 0);
     client->setSpacing(0);
+    // Above the child windows, so that a maximised till leaves it in sight.
+    FNoticeStrip = new QFrame(ClientArea());
+    FNoticeStrip->setObjectName(QStringLiteral("NoticeStrip"));
+    FNoticeStrip->setFrameShape(QFrame::StyledPanel);
+    FNoticeStrip->setStyleSheet(QStringLiteral("#NoticeStrip { background: #fff4ce; border: 1px solid #d9b44a; }"));
+    auto *notices = new QVBoxLayout(FNoticeStrip);
+    notices->setContentsMargins(8, 4, 8, 4);
+    notices->setSpacing(4);
+    FNoticeStrip->hide();
+    client->addWidget(FNoticeStrip);
+    connect(&MainNotices(), &TMainNotices::Changed, this, [this] { ShowNotices(); });
     FMdiArea = new QMdiArea(ClientArea());
     FMdiArea->setObjectName(QStringLiteral("ClientWindow"));
     FMdiArea->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
@@ -533,6 +547,51 @@ void TGnrl_FrmBaseMain::LangChanged()
     FMenuA->setVisible(!latin);
     if (FupTiler && FupTiler->Served())
         FupTiler->Served()->update();
+    // The notices of the user just logged in, in the language now shown.
+    MainNotices().Refresh();
+    ShowNotices();
+}
+
+void TGnrl_FrmBaseMain::ShowNotices()
+{
+    auto *rows = qobject_cast<QVBoxLayout *>(FNoticeStrip->layout());
+    // Later: the button pressed may be what made the notices change.
+    const auto drop = [](QWidget *W) {
+        if (W) {
+            W->hide();
+            W->setObjectName(QString());
+            W->deleteLater();
+        }
+    };
+    while (QLayoutItem *item = rows->takeAt(0)) {
+        if (QLayout *l = item->layout())
+            while (QLayoutItem *w = l->takeAt(0)) {
+                drop(w->widget());
+                delete w;
+            }
+        drop(item->widget());
+        delete item;
+    }
+    const QList<TMainNotice> &all = MainNotices().Notices();
+    for (const TMainNotice &n : all) {
+        auto *row = new QHBoxLayout;
+        // Said in full: the text wraps in the strip rather than being cut at its edge.
+        auto *text = new QLabel(n.Text, FNoticeStrip);
+        text->setObjectName(QStringLiteral("Notice_") + n.Key);
+        text->setWordWrap(true);
+        text->setTextInteractionFlags(Qt::TextSelectableByMouse);
+        row->addWidget(text, 1);
+        if (!n.Action.isEmpty() && n.Open) {
+            auto *open = new QPushButton(n.Action, FNoticeStrip);
+            open->setObjectName(QStringLiteral("NoticeOpen_") + n.Key);
+            const std::function<void()> act = n.Open;
+            connect(open, &QPushButton::clicked, this, [act] { act(); });
+            row->addWidget(open, 0, Qt::AlignVCenter);
+        }
+        rows->addLayout(row);
+    }
+    FNoticeStrip->setLayoutDirection(FLang == loArabic ? Qt::RightToLeft : Qt::LeftToRight);
+    FNoticeStrip->setVisible(!all.isEmpty());
 }
 
 bool TGnrl_FrmBaseMain::CanSaveFormStrings()
@@ -736,6 +795,8 @@ bool TGnrl_FrmBaseMain::DoLogOff()
         // its opening stages): the menu follows them.
         OnSettingsChanged();
     }
+    // The notices of the company and user now logged in (none while nobody is).
+    MainNotices().Refresh();
     return true;
 }
 

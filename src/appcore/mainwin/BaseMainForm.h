@@ -13,6 +13,7 @@
 #include "appcore/mainwin/Tiler.h"
 
 class QAction;
+class QFrame;
 class QGroupBox;
 class QLabel;
 class QMdiArea;
@@ -145,6 +146,9 @@ public:
     // The menu copy on screen.
     QMenuBar *ShownMenu() const;
     QMdiArea *MdiArea() const { return FMdiArea; }
+    // The notices of the parts working behind the windows (MainNotices.h), above the child
+    // windows; hidden while there is none.
+    QFrame *NoticeStrip() const { return FNoticeStrip; }
     TupTiler *Tiler() const { return FupTiler; }
     const QImage &BackGround() const { return FBackGround; }
     TBuildMainMnu &MenuBuilder() { return FMenuBuilder; }
@@ -233,12 +237,15 @@ protected:
 
 private:
     void BaseCreate();
+    // The notice strip made again from the board's notices.
+    void ShowNotices();
     void InsertLocalSettingsEntry();
     void MakeLanguageCopy(TLangOption Lang);
     void ConnectEntry(QAction *A);
 
     bool FMyCreate = false;
     TupTiler *FupTiler = nullptr;
+    QFrame *FNoticeStrip = nullptr;
     QImage FBackGround;
     TBuildMainMnu FMenuBuilder;
     TBuildType FMenuBuildType = beDefault;

@@ -10,10 +10,12 @@
 #include "documents/BaseModule.h"
 #include "documents/DocConsts.h"
 #include "documents/DocHelper.h"
+#include "documents/Module.h"
 #include "foundation/ScopedHook.h"
 #include "foundation/SqlIdent.h"
 #include "foundation/SqlTemplates.h"
 #include "foundation/ValueHelpers.h"
+#include "foundation/dates/DateUtils.h"
 #include "foundation/db/AbstractRecordSet.h"
 #include "foundation/db/EngineMySql.h"
 
@@ -457,6 +459,11 @@ void TYearCloser::SetOpenAtLedger(bool Value)
 QStringList TYearCloser::WhatIgnoreDoes()
 {
     return FromEveryModule(&TCloserModule::WhatIgnoreDoes);
+}
+
+QStringList TYearCloser::DocumentsLeftUndone()
+{
+    return FromEveryModule(&TCloserModule::DocumentsLeftUndone);
 }
 
 qint64 TYearCloser::CountOf(const QString &Sql)
@@ -942,6 +949,37 @@ void TMYCloseAdmin::FillTablesTransCopy()
     for (const QString &t : {QStringLiteral("doc_tax_invoices"), QStringLiteral("doc_tax_rep_result")})
         if (!FTableList.Find(t) && TableExists(t))
             FTableList.AddItem(t, kDocJoin);
+    // A kept sale goes with its document: the new period cannot read a sale that stayed in
+    // the closed one, and would try it at every pass of the sender.
+    if (FTableList.Find(QStringLiteral("zatca_egs_kept")))
+        ModifyTableData(QStringLiteral("zatca_egs_kept"), kDocJoin, QString());
+}
+
+QStringList TMYCloseAdmin::DocumentsLeftUndone()
+{
+    if (!TableExists(QStringLiteral("zatca_egs_kept")) || !TableExists(QStringLiteral("doc_tax_invoices")))
+        return {};
+    // From the two short lists, not from the documents: the kept sales and the invoices
+    // pending. A kept sale whose e-invoice was made since waits to be sent; one already
+    // answered leaves the list at the sender's next pass.
+    auto rs = FYearCloser->CreateRecordSet(FYearCloser->FormatSql(
+        QStringLiteral("SELECT d.DocCode, dt.DocTypeName%1, d.DocDate, (t.DocId IS NULL) AS Kept FROM (SELECT DocId "
+                       "FROM $OldDb.zatca_egs_kept UNION SELECT DocId FROM $OldDb.doc_tax_invoices WHERE State=0) AS x "
+                       "INNER JOIN $OldDb.docs AS d ON d.DocId=x.DocId INNER JOIN $OldDb.admn_doc_types AS dt ON "
+                       "dt.DocTypeId=d.DocTypeId LEFT JOIN $OldDb.doc_tax_invoices AS t ON t.DocId=x.DocId WHERE "
+                       "(d.DocDate<=$EndDate) AND (t.DocId IS NULL OR t.State=0) ORDER BY d.DocDate, d.DocId")
+            .arg(LangChar())));
+    if (!rs)
+        return {};
+    const QString kept = TMyErrorList::GetMsgById(QStringLiteral("CloseSaleKept"));
+    const QString waiting = TMyErrorList::GetMsgById(QStringLiteral("CloseSaleNotSent"));
+    QStringList said;
+    for (qint64 r = 0; r < rs->RowCount() && rs->MoveTo(r); ++r)
+        // In one pass: a name that holds "%2" stays as it is.
+        said << (rs->GetFieldValue(3).toInt() != 0 ? kept : waiting)
+                    .arg(rs->GetFieldValue(1).toString(), rs->GetFieldValue(0).toString(),
+                         DateToStr(rs->GetFieldValue(2).toInt()));
+    return said;
 }
 
 bool TMYCloseAdmin::CloseJobFinalize()

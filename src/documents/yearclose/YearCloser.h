@@ -109,6 +109,11 @@ public:
     // What marking the period's unposted documents posted without any entry (the wizard's
     // Ignore) does to the module's balances, one line each; none by default.
     virtual QStringList WhatIgnoreDoes() { return {}; }
+    // The module's documents of the closed period whose work with others is not done (an
+    // e-invoice not yet made or sent to the tax authority): they stay in the closed
+    // database, where no one works. One line each naming the document, for the owner to
+    // decide on before the close starts; none by default.
+    virtual QStringList DocumentsLeftUndone() { return {}; }
     virtual QString ModuleName() const = 0;
     virtual int ModuleNumber() const = 0;
 
@@ -258,6 +263,8 @@ public:
     void SetOpenAtLedger(bool Value);
     // What Ignore does to every module's balances.
     QStringList WhatIgnoreDoes();
+    // Every module's documents of the period left undone.
+    QStringList DocumentsLeftUndone();
     bool FakePostDocuments() { return FakePost(false); }
     bool FakePostDocumentsAcc() { return FakePost(true); }
 
@@ -322,7 +329,9 @@ private:
 };
 
 // The administration data: "admn_" and "glob_" tables whole, the e-invoicing tables when
-// present; at the end marks the old database closed and writes the new period.
+// present (the documents' e-invoices, their answers and the sales a suspended unit kept
+// only with their documents); at the end marks the old database closed and writes the new
+// period.
 class TMYCloseAdmin : public TCloserModule
 {
 public:
@@ -330,6 +339,9 @@ public:
     void FillTablesFullCopy() override;
     void FillTablesTransCopy() override;
     bool CloseJobFinalize() override;
+    // The sales of the period a suspended unit kept without their e-invoice, and those whose
+    // e-invoice waits to be sent.
+    QStringList DocumentsLeftUndone() override;
     int CloserKind() const override { return 1; }
     QString ModuleName() const override { return QStringLiteral("Administration data"); }
     int ModuleNumber() const override { return CloserModules::Administration; }

@@ -23,6 +23,7 @@
 #include "controls/grid/VStringGrid.h"
 #include "documents/CustomModule.h"
 #include "einvoice/ZatcaInvoice.h"
+#include "einvoice/ZatcaRefusals.h"
 #include "einvoice/ZatcaSettings.h"
 #include "foundation/VarConvert.h"
 #include "foundation/db/AbstractRecordSet.h"
@@ -400,12 +401,17 @@ void TFrm_ZatcaNotSentDocs::ShowList()
     DisplayReport();
     // The authority's reasons of the invoices it answered, read once for the rows shown.
     FReasons.clear();
-    QList<qint64> answered;
+    QList<qint64> answered, refused;
     if (TAbstractRecordSet *data = GetData())
         for (int r = 0; r < data->RowCount(); ++r)
-            if (const int state = data->GetValue(r, 5).toInt(); state == znsWaiting || state == znsRefused)
+            if (const int state = data->GetValue(r, 5).toInt(); state == znsWaiting || state == znsRefused) {
                 answered << data->GetValue(r, 0).toLongLong();
+                if (state == znsRefused)
+                    refused << answered.last();
+            }
     FReasons = ZatcaLastAnswerReasons(answered);
+    // The owner has seen these refusals now: the main window stops telling them.
+    ZatcaRefusalsShown(refused);
     Grid1->viewport()->update();
     RowChanged();
 }

@@ -16,6 +16,7 @@
 #include "stores/StoreCacheLists.h"
 #include "stores/StoreConsts.h"
 #include "stores/StoreDetSerials.h"
+#include "stores/docs/StoreDetItemAtCost.h"
 
 namespace {
 
@@ -70,6 +71,85 @@ const char *const ResultRows =
     "IFNULL(b.Expected, fi.Expected) AS Expected, IFNULL(b.Expected - b.Counted, fi.`Variance`) AS `Variance` FROM "
     "doc_inventory_final AS fi LEFT JOIN doc_inventory_batches AS b ON b.DocId=fi.DocId AND b.ItemId=fi.ItemId WHERE "
     "fi.DocId=$DocId) AS f";
+
+// The lines of a count's live sheets that count medicines (the FROM part of a query, aliases
+// dd, d and si).
+QString medicineSheetLines(qint64 Count)
+{
+    return SFormat(QStringLiteral("FROM doc_det AS dd INNER JOIN docs AS d ON d.DocId=dd.DocId INNER JOIN stor_items AS si "
+                                  "ON si.ItemId=dd.ItemId WHERE (d.Deleted=0) AND (d.OtherDocId=$DocId) AND "
+                                  "(d.DocTypeId=$Sheet) AND (dd.StoreId<>0) AND (si.Nature=$Nature)"),
+                   QStringLiteral("$DocId,$Sheet,$Nature"), {Count, int(DocTypeSubInventory), int(inMedicine)});
+}
+
+// A count's medicines batch by batch, one row per line group (a derived table to be named):
+// ItemId, BatchNo, the expiry the batch came in with (InExpire) and its latest (Expire), its
+// book before the count (B), what the books hold of it now (E), what the sheets counted of
+// it (C), and whether a sheet names it (N); grouped by item and batch, a row of the result.
+// The stock without a batch is the empty batch's: what came in without one, less what went
+// out of it by the batch on the pack, a batch the store never received (unless a sheet found
+// that batch on the shelf: it is then counted as itself, and its surplus brings it in).
+// ItemCond narrows the store's lines read (" AND ...", empty for every medicine).
+QString batchRows(qint64 Count, int Store, const QString &ItemCond)
+{
+    return SFormat(
+        QStringLiteral(
+            "SELECT g.ItemId, IF((g.BatchNo<>'') AND (g.Received=0) AND NOT EXISTS (SELECT 1 $Sheets AND "
+            "(dd.ItemId=g.ItemId) AND (dd.BatchNo=g.BatchNo)), '', g.BatchNo) AS BatchNo, g.InExpire, g.Expire, g.B, "
+            "g.E, 0 AS C, 0 AS N FROM (SELECT dd.ItemId, dd.BatchNo, SUM(dd.Effect>0) AS Received, MAX(IF(dd.Effect>0, "
+            "dd.Expire, NULL)) AS InExpire, MAX(dd.Expire) AS Expire, SUM(IF(d.DocId<$DocId, $Qty * dd.Effect, 0)) AS "
+            "B, SUM($Qty * dd.Effect) AS E FROM doc_det AS dd INNER JOIN docs AS d ON d.DocId=dd.DocId INNER JOIN "
+            "stor_items AS si ON si.ItemId=dd.ItemId WHERE (dd.StoreId=$StoreId) AND (d.Deleted=0) AND (dd.Effect<>0) "
+            "AND (si.Nature=$Nature) AND NOT ((d.OtherDocId=$DocId) AND (d.DocTypeId IN ($Sheet,$Add,$Out))) $ItemCond "
+            "GROUP BY dd.ItemId, dd.BatchNo) AS g "
+            "UNION ALL SELECT dd.ItemId, dd.BatchNo, NULL, MAX(dd.Expire), 0, 0, SUM($Qty), 1 $Sheets GROUP BY dd.ItemId, "
+            "dd.BatchNo"),
+        QStringLiteral("$Sheets,$Qty,$StoreId,$DocId,$Nature,$Sheet,$Add,$Out,$ItemCond"),
+        {medicineSheetLines(Count), QString::fromLatin1(BaseQty), Store, Count, int(inMedicine), int(DocTypeSubInventory),
+         int(DocTypeInventoryAdd), int(DocTypeInventoryOut), ItemCond});
+}
+
+// Moves of stock priced as the stock costing moves them, in one place (the procedure
+// StockMoveCosts beside the costing): tmp_move_cost is made, filled by Fill (an INSERT ...
+// SELECT into its Seq, ItemId, BatchNo, Expire, Dir -1 out or 1 in, and Q in base units) and
+// priced in the store; each row then holds its Cost per base unit.
+QString moveCostsScript(const QString &Fill, int Store)
+{
+    return QStringLiteral("DROP TEMPORARY TABLE IF EXISTS tmp_move_cost;CREATE TEMPORARY TABLE tmp_move_cost (Seq INT "
+                          "UNSIGNED NOT NULL, ItemId INT UNSIGNED NOT NULL, BatchNo VARCHAR(30) NOT NULL DEFAULT '', "
+                          "Expire INT UNSIGNED NOT NULL DEFAULT 0, Dir TINYINT NOT NULL, Q DECIMAL(19,4) NOT NULL, Cost "
+                          "DOUBLE NOT NULL DEFAULT 0, PRIMARY KEY (Seq), KEY (ItemId, BatchNo)) ENGINE=MEMORY DEFAULT "
+                          "CHARSET=utf8mb4 COLLATE=utf8mb4_unicode_ci;")
+           + Fill + QStringLiteral(";CALL StockMoveCosts(") + QString::number(Store) + QStringLiteral(");");
+}
+
+// The differences of a count's result (ResultRows) as the moves its adjustments make, in
+// the order of their lines (item code, expiry, batch), priced as the stock costing moves
+// them; a difference whose kind a document settled already is left out (its document says
+// what it moved at).
+QString resultMovesScript(qint64 Count, int Store)
+{
+    const QString fill = SFormat(
+        QStringLiteral("INSERT INTO tmp_move_cost (Seq, ItemId, BatchNo, Expire, Dir, Q) SELECT ROW_NUMBER() OVER (ORDER BY "
+                       "si.ItemCode, f.Expire, f.BatchNo), f.ItemId, f.BatchNo, f.Expire, IF(f.`Variance`>0, -1, 1), "
+                       "ABS(f.`Variance`) FROM ")
+            + QLatin1String(ResultRows)
+            + QStringLiteral(" INNER JOIN stor_items AS si ON si.ItemId=f.ItemId WHERE (f.`Variance`<>0) AND NOT EXISTS "
+                             "(SELECT 1 FROM docs AS a WHERE (a.OtherDocId=$DocId) AND (a.DocTypeId=IF(f.`Variance`>0, "
+                             "$Out, $Add)) AND (a.Deleted=0))"),
+        QStringLiteral("$DocId,$Add,$Out"), {Count, int(DocTypeInventoryAdd), int(DocTypeInventoryOut)});
+    return moveCostsScript(fill, Store);
+}
+
+// A result row's cost per base unit (alias f, with tmp_move_cost as mc and the settled
+// lines as adj): what its adjustment moved it at once settled, else what the stock costing
+// would move it at now.
+const char *const ResultMoveCost = "COALESCE(adj.P, mc.Cost, 0)";
+const char *const ResultMoveJoin =
+    " LEFT JOIN tmp_move_cost AS mc ON mc.ItemId=f.ItemId AND mc.BatchNo=f.BatchNo LEFT JOIN (SELECT dd.ItemId, "
+    "dd.BatchNo, MAX(IF(dd.UnitFactor<>0, dd.UnitPrice / dd.UnitFactor, dd.UnitPrice)) AS P FROM doc_det AS dd INNER JOIN "
+    "docs AS d ON d.DocId=dd.DocId WHERE (d.OtherDocId=$DocId) AND (d.DocTypeId IN ($Add,$Out)) AND (d.Deleted=0) GROUP "
+    "BY dd.ItemId, dd.BatchNo) AS adj ON adj.ItemId=f.ItemId AND adj.BatchNo=f.BatchNo ";
 
 TCacheListBranchItem *storeById(int Id)
 {
@@ -343,51 +423,48 @@ bool TInventoryData::PopulateActualStocksAndVariance(bool CountedOnly)
     // A medicine is kept by batch: its result item by item is split by batch, the book of
     // each batch (the same documents as the item's expected quantity) against what the
     // sheets counted of it, so that the adjustments take a shortage from the batches
-    // counted short and add a surplus to those counted over. The stock without a batch is
-    // the empty batch's: what came in without one, less what went out of it by the batch on
-    // the pack, a batch the store never received (unless a sheet found that batch on the
-    // shelf: it is then counted as itself, and its surplus brings it in). The batch's
-    // expiry is the one it came in with, else the one the sheet gives.
-    const QString sheetLines =
-        SFormat(QStringLiteral("FROM doc_det AS dd INNER JOIN docs AS d ON d.DocId=dd.DocId INNER JOIN stor_items AS si ON "
-                               "si.ItemId=dd.ItemId WHERE (d.Deleted=0) AND (d.OtherDocId=$DocId) AND (d.DocTypeId=$Sheet) "
-                               "AND (dd.StoreId<>0) AND (si.Nature=$Nature)"),
-                QStringLiteral("$DocId,$Sheet,$Nature"), {FDoc->DocId(), int(DocTypeSubInventory), int(inMedicine)});
+    // counted short and add a surplus to those counted over. The batch's expiry is the one
+    // it came in with, else the one the sheet gives. A count of what was counted only takes
+    // the batches its sheets name: a batch of a counted medicine that no sheet names (the
+    // stock without a batch too) keeps its book stock, as an item no sheet names does.
     const QString batches = SFormat(
-        QStringLiteral(
-            "INSERT INTO doc_inventory_batches (DocId, ItemId, BatchNo, Expire, Book, Expected, Counted) SELECT $DocId, "
-            "t.ItemId, t.BatchNo, IFNULL(MAX(t.InExpire), MAX(t.Expire)), SUM(t.B), SUM(t.E), SUM(t.C) FROM ("
-            "SELECT g.ItemId, IF((g.BatchNo<>'') AND (g.Received=0) AND NOT EXISTS (SELECT 1 $Sheets AND "
-            "(dd.ItemId=g.ItemId) AND (dd.BatchNo=g.BatchNo)), '', g.BatchNo) AS BatchNo, g.InExpire, g.Expire, g.B, "
-            "g.E, 0 AS C FROM (SELECT dd.ItemId, dd.BatchNo, SUM(dd.Effect>0) AS Received, MAX(IF(dd.Effect>0, "
-            "dd.Expire, NULL)) AS InExpire, MAX(dd.Expire) AS Expire, SUM(IF(d.DocId<$DocId, $Qty * dd.Effect, 0)) AS "
-            "B, SUM($Qty * dd.Effect) AS E FROM doc_det AS dd INNER JOIN docs AS d ON d.DocId=dd.DocId INNER JOIN "
-            "stor_items AS si ON si.ItemId=dd.ItemId WHERE (dd.StoreId=$StoreId) AND (d.Deleted=0) AND (dd.Effect<>0) "
-            "AND (si.Nature=$Nature) AND NOT ((d.OtherDocId=$DocId) AND (d.DocTypeId IN ($Sheet,$Add,$Out))) GROUP BY "
-            "dd.ItemId, dd.BatchNo) AS g "
-            "UNION ALL SELECT dd.ItemId, dd.BatchNo, NULL, MAX(dd.Expire), 0, 0, SUM($Qty) $Sheets GROUP BY dd.ItemId, "
-            "dd.BatchNo) AS t INNER JOIN doc_inventory_final AS f ON f.DocId=$DocId AND f.ItemId=t.ItemId GROUP BY "
-            "t.ItemId, t.BatchNo HAVING (SUM(t.E)<>0) OR (SUM(t.C)<>0)"),
-        QStringLiteral("$Sheets,$Qty,$StoreId,$DocId,$Nature,$Sheet,$Add,$Out"),
-        {sheetLines, QString::fromLatin1(BaseQty), FWorkStore, FDoc->DocId(), int(inMedicine), int(DocTypeSubInventory),
-         int(DocTypeInventoryAdd), int(DocTypeInventoryOut)});
+        QStringLiteral("INSERT INTO doc_inventory_batches (DocId, ItemId, BatchNo, Expire, Book, Expected, Counted) SELECT "
+                       "$DocId, t.ItemId, t.BatchNo, IFNULL(MAX(t.InExpire), MAX(t.Expire)), SUM(t.B), SUM(t.E), "
+                       "SUM(t.C) FROM ($Rows) AS t INNER JOIN doc_inventory_final AS f ON f.DocId=$DocId AND "
+                       "f.ItemId=t.ItemId GROUP BY t.ItemId, t.BatchNo HAVING ((SUM(t.E)<>0) OR (SUM(t.C)<>0)) $Named"),
+        QStringLiteral("$Rows,$DocId,$Named"),
+        {batchRows(FDoc->DocId(), FWorkStore, QString()), FDoc->DocId(),
+         CountedOnly ? QStringLiteral("AND (SUM(t.N)>0)") : QString()});
     if (ExecuteSimpleQuery(batches) < 0 || ErrorNo() != 0)
         return false;
+    // The medicine's own line of the result then says what its named batches say.
+    if (CountedOnly) {
+        const QString own = SFormat(
+            QStringLiteral("UPDATE doc_inventory_final AS f INNER JOIN stor_items AS si ON si.ItemId=f.ItemId LEFT JOIN "
+                           "(SELECT ItemId, SUM(Expected) AS E, SUM(Expected - Counted) AS V FROM doc_inventory_batches "
+                           "WHERE DocId=$DocId GROUP BY ItemId) AS b ON b.ItemId=f.ItemId SET f.Expected=IFNULL(b.E, 0), "
+                           "f.`Variance`=IFNULL(b.V, 0) WHERE (f.DocId=$DocId) AND (si.Nature=$Nature)"),
+            QStringLiteral("$DocId,$Nature"), {FDoc->DocId(), int(inMedicine)});
+        if (ExecuteSimpleQuery(own) < 0 || ErrorNo() != 0)
+            return false;
+    }
     // The count's totals: the items (a medicine's batches each) found in excess and short,
-    // and the differences, each with its value at cost (a shortage counts negative in the
-    // net difference).
+    // and the differences, each valued as the stock would move it (a shortage counts
+    // negative in the net difference).
+    if (ExecuteScript(resultMovesScript(FDoc->DocId(), FWorkStore)) < 0 || ErrorNo() != 0)
+        return false;
     const QString diff = QStringLiteral("(-f.`Variance`)");
-    const QString value = QStringLiteral("ROUND(-f.`Variance` * ") + QLatin1String(ResultCost) + QStringLiteral(", 4)");
+    const QString value = QStringLiteral("ROUND(-f.`Variance` * ") + QLatin1String(ResultMoveCost) + QStringLiteral(", 4)");
     const QString totals =
         SFormat(QStringLiteral("UPDATE doc_inventory AS di, (SELECT IFNULL(SUM($Dif>0), 0) AS EC, IFNULL(SUM(IF($Dif>0, $Val, 0)), "
                                "0) AS EV, IFNULL(SUM($Dif<0), 0) AS SC, IFNULL(SUM(IF($Dif<0, -$Val, 0)), 0) AS SV, "
                                "IFNULL(SUM($Dif<>0), 0) AS DC, IFNULL(SUM($Val), 0) AS DV FROM ")
-                    + QLatin1String(ResultRows) + QLatin1String(ResultCostJoin)
+                    + QLatin1String(ResultRows) + QLatin1String(ResultMoveJoin)
                     + QStringLiteral("WHERE f.DocId=$DocId) AS t SET di.ExcessC=t.EC, di.ExcessV=t.EV, di.ShortageC=t.SC, "
                                      "di.ShortageV=t.SV, di.DifferenceC=t.DC, di.DifferenceV=t.DV, di.StillActive=0, "
                                      "di.InventoryStage=$Stage WHERE di.Idx=$Idx"),
-                QStringLiteral("$Dif,$Val,$StoreId,$DocId,$Stage,$Idx"),
-                {diff, value, FWorkStore, FDoc->DocId(), int(isDone), FIdx});
+                QStringLiteral("$Dif,$Val,$DocId,$Add,$Out,$Stage,$Idx"),
+                {diff, value, FDoc->DocId(), int(DocTypeInventoryAdd), int(DocTypeInventoryOut), int(isDone), FIdx});
     if (ExecuteSimpleQuery(totals) < 0 || ErrorNo() != 0)
         return false;
     if (!trans.Commit())
@@ -513,15 +590,20 @@ std::vector<TInventoryResultRow> TInventoryStoreDoc::LoadResult()
     std::vector<TInventoryResultRow> rows;
     if (FDocId == 0 || FInventory->InventoryStage() != isDone)
         return rows;
+    // Each difference valued as its adjustment moved it, or as the stock would move it now.
+    if (ExecuteScript(resultMovesScript(FDocId, StoreId())) < 0 || ErrorNo() != 0)
+        return rows;
     const QString sql =
         SFormat(QStringLiteral("SELECT f.ItemId, si.ItemCode, si.ItemNameA, si.ItemNameL, IFNULL(f.Book, IFNULL(bf.Qty, 0)), "
                                "f.Expected, f.Expected - f.`Variance`, -f.`Variance`, ROUND(-f.`Variance` * $Cost, 4), "
                                "$Cost, IFNULL(u.UnitId, 1), f.BatchNo, f.Expire, f.ByBatch FROM ")
                     + QLatin1String(ResultRows)
                     + QStringLiteral(" INNER JOIN stor_items AS si ON si.ItemId=f.ItemId LEFT JOIN doc_inventory_before AS "
-                                     "bf ON bf.DocId=f.DocId AND bf.ItemId=f.ItemId")
-                    + QLatin1String(ResultCostJoin) + QStringLiteral("ORDER BY si.ItemCode, f.Expire, f.BatchNo"),
-                QStringLiteral("$Cost,$StoreId,$DocId"), {QString::fromLatin1(ResultCost), StoreId(), FDocId});
+                                     "bf ON bf.DocId=f.DocId AND bf.ItemId=f.ItemId LEFT JOIN stor_it_units AS u ON "
+                                     "u.ItemId=f.ItemId AND u.UnitNo=1")
+                    + QLatin1String(ResultMoveJoin) + QStringLiteral("ORDER BY si.ItemCode, f.Expire, f.BatchNo"),
+                QStringLiteral("$Cost,$DocId,$Add,$Out"),
+                {QString::fromLatin1(ResultMoveCost), FDocId, int(DocTypeInventoryAdd), int(DocTypeInventoryOut)});
     std::unique_ptr<TAbstractRecordSet> rs = CreateRecordSet(sql);
     if (!rs)
         return rows;
@@ -594,6 +676,38 @@ bool TInventoryStoreDoc::UncountedItems(int &Count, Money &Value)
         return false;
     Count = int(cellInt(rs.get(), 0));
     Value = Money::fromString(cellText(rs.get(), 1));
+    return true;
+}
+
+bool TInventoryStoreDoc::UncountedBatches(std::vector<TUncountedBatch> &Batches, Money &Value)
+{
+    Batches.clear();
+    Value = Money();
+    if (FDocId == 0)
+        return true;
+    // The batches of the medicines the live sheets count, grouped as the result groups them,
+    // that no sheet names and the books hold (or owe) now; each priced as taking it as
+    // counted 0 would move it.
+    const QString fill = SFormat(
+        QStringLiteral("INSERT INTO tmp_move_cost (Seq, ItemId, BatchNo, Expire, Dir, Q) SELECT ROW_NUMBER() OVER (ORDER BY "
+                       "si.ItemCode, IFNULL(MAX(t.InExpire), MAX(t.Expire)), t.BatchNo), t.ItemId, t.BatchNo, "
+                       "IFNULL(MAX(t.InExpire), MAX(t.Expire)), IF(SUM(t.E)>0, -1, 1), ABS(SUM(t.E)) FROM ($Rows) AS t "
+                       "INNER JOIN stor_items AS si ON si.ItemId=t.ItemId GROUP BY t.ItemId, si.ItemCode, t.BatchNo HAVING "
+                       "(SUM(t.N)=0) AND (SUM(t.E)<>0)"),
+        QStringLiteral("$Rows"),
+        {batchRows(FDocId, StoreId(), QStringLiteral("AND dd.ItemId IN (SELECT dd.ItemId ") + medicineSheetLines(FDocId)
+                                          + QLatin1Char(')'))});
+    if (ExecuteScript(moveCostsScript(fill, StoreId())) < 0 || ErrorNo() != 0)
+        return false;
+    std::unique_ptr<TAbstractRecordSet> rs =
+        CreateRecordSet(QStringLiteral("SELECT si.ItemCode, m.BatchNo, -m.Dir * m.Q, ROUND(-m.Dir * m.Q * m.Cost, 4) FROM "
+                                       "tmp_move_cost AS m INNER JOIN stor_items AS si ON si.ItemId=m.ItemId ORDER BY m.Seq"));
+    if (!rs)
+        return false;
+    for (qint64 r = 0; r < rs->RowCount() && rs->MoveTo(r); ++r) {
+        Batches.push_back({cellText(rs.get(), 0), cellText(rs.get(), 1), Money::fromString(cellText(rs.get(), 2))});
+        Value += Money::fromString(cellText(rs.get(), 3));
+    }
     return true;
 }
 
@@ -755,8 +869,10 @@ qint64 TInventoryModule::MakeDocFixInventory(int Kind, bool Make)
         return 0;
     TInventoryStoreDoc *count = Doc();
     const std::vector<TInventoryResultRow> rows = DifferencesOfKind(Kind);
-    // The adjustment moves the difference at the store's cost, in each item's base unit, in
-    // the count's store; it refers to the count, which then changes no more.
+    // The adjustment moves the difference at the cost the stock moves it at (a medicine's
+    // batch at its own), in each item's base unit, in the count's store: the document's value
+    // is what the stock's value changes by. It refers to the count, which then changes no
+    // more.
     const qint16 type = qint16(AdjustTypeOfKind(Kind));
     auto m = MakeModule<TInventoryAdjustModule>(type, DbEngine());
     m->SetPremissions(Premissions());
@@ -1145,6 +1261,16 @@ bool TInventoryAdjustDoc::DoSave()
         }
     }
     return TStoreDoc::DoSave();
+}
+
+std::unique_ptr<TStoreDocDetails> TInventoryAdjustDoc::CreateDetails()
+{
+    return std::make_unique<TStoreDocDetailsAdjust>(this);
+}
+
+std::unique_ptr<TCollectionDocChild> TStoreDocDetailsAdjust::GetItemClass(const QVariantList &Values)
+{
+    return std::make_unique<TStoreDetItemAtCost>(this, Values);
 }
 
 bool TSubInventoryDoc::GetUpdatable()

@@ -86,9 +86,11 @@ public:
     bool DeleteSnapshot();
     // The counted quantities, what older documents changed since the snapshot, what later
     // documents moved, and the result per item (and per batch of a medicine), in one
-    // transaction; the count is then finished (stage 2). CountedOnly: the result holds the
-    // items the sheets counted only (a count of part of the store), the others keep their
-    // book stock; otherwise an item of the store no sheet counted is taken as counted 0.
+    // transaction; the count is then finished (stage 2). CountedOnly: the result holds what
+    // the sheets name only (a count of part of the store): the items they counted and, of a
+    // medicine, the batches they name; the others keep their book stock. Otherwise an item of
+    // the store no sheet counted, and a batch of a counted medicine no sheet names, is taken
+    // as counted 0. Each difference is valued as the stock would move it.
     // False, with nothing written, when any of it fails or the count was finished meanwhile
     // (20006).
     bool PopulateActualStocksAndVariance(bool CountedOnly = false);
@@ -111,7 +113,9 @@ private:
 
 // One item of a finished count as its result shows it, quantities in the item's base
 // unit: the book stock when the count began, the quantity expected when it was finished,
-// what was counted, and the difference valued at the store's cost of the item.
+// what was counted, and the difference valued as the stock moves it: as its adjustment moved
+// it once settled, before that as the stock would move it now (a batch's pack at its own
+// cost).
 struct TInventoryResultRow
 {
     quint32 ItemId = 0;
@@ -120,7 +124,7 @@ struct TInventoryResultRow
     Money Book, Expected, Counted;
     // Counted less expected: above 0 a surplus, below 0 a shortage.
     Money Difference;
-    // The difference at cost.
+    // The difference at cost, and the cost of one base unit.
     Money Value;
     double Cost = 0;
     // The item's base unit (number 1).
@@ -131,6 +135,16 @@ struct TInventoryResultRow
     QString BatchNo;
     int Expire = 0;
     bool ByBatch = false;
+};
+
+// A batch of a counted medicine that no sheet of the count names (the stock without a batch
+// its empty batch's): the item's code, the batch, and what the books hold of it now in base
+// units (below 0 where they owe it).
+struct TUncountedBatch
+{
+    QString Code;
+    QString BatchNo;
+    Money Qty;
 };
 
 // One sheet of a count as its list shows it.
@@ -190,13 +204,17 @@ public:
     void AfterNew() override;
 
     // Works out the result tables (see TInventoryData); 20006 when the count is not at its
-    // data-entry stage, 20005 when it has no listed sheet. CountedOnly: the items the sheets
-    // counted only.
+    // data-entry stage, 20005 when it has no listed sheet. CountedOnly: what the sheets name
+    // only (items, and a medicine's batches).
     bool FinishInventory(bool CountedOnly = false);
     // The items of the store with a book stock that no sheet of the count holds: how many,
     // and what taking them as counted 0 would write off at the store's cost (a negative
     // stock counts against it). False when they could not be read.
     bool UncountedItems(int &Count, Money &Value);
+    // The batches of the medicines the live sheets count that no sheet names and the books
+    // hold now, in item code and expiry order, and what taking them as counted 0 would write
+    // off as the stock would move them. False when they could not be read.
+    bool UncountedBatches(std::vector<TUncountedBatch> &Batches, Money &Value);
     bool GetInventoryAdjusted();
     // The result of a finished count, one row per item with a book stock, an expected
     // quantity or a counted one (a medicine's per batch, the stock without a batch its
@@ -243,7 +261,8 @@ public:
     // The items of the finished count found in surplus (Kind 1) or short (Kind -1).
     std::vector<TInventoryResultRow> DifferencesOfKind(int Kind);
     // Settles a finished count: the surplus (Kind 1, type 207) or the shortage (Kind -1,
-    // type 208) document, made from the count's differences at the store's cost and saved,
+    // type 208) document, made from the count's differences, each line at the cost the stock
+    // moves it at (a medicine's batch at its own), and saved,
     // so that the store then holds what was counted. Make false makes nothing. The id of
     // the document saved, 0 when none was (the reason told to the user).
     qint64 MakeDocFixInventory(int Kind, bool Make);
@@ -318,9 +337,20 @@ public:
     // locked, an adjustment of the same kind saved meanwhile by another workstation
     // refuses this one (20002).
     bool DoSave() override;
+    // An adjustment's lines carry the cost their stock moves at to the full.
+    std::unique_ptr<TStoreDocDetails> CreateDetails() override;
 
 protected:
     TInventoryStoreDoc *FInventoryDoc = nullptr; // not owned
+};
+
+// The lines of an adjustment, each priced at its cost to the full (TStoreDetItemAtCost).
+class TStoreDocDetailsAdjust : public TStoreDocDetails
+{
+public:
+    using TStoreDocDetails::TStoreDocDetails;
+    QString ClassName() const override { return QStringLiteral("TStoreDocDetailsAdjust"); }
+    std::unique_ptr<TCollectionDocChild> GetItemClass(const QVariantList &Values) override;
 };
 
 // The module of adjustment documents (their windows and the count's settlement).

@@ -120,11 +120,46 @@ void askEndInventory(TSimpleBaseForm *Form, TInventoryModule *Module, int Kind)
         return;
     TDbObject db(Module->DbEngine());
     const QString code = db.GetValue(QStringLiteral("SELECT DocCode FROM docs WHERE DocId=%1").arg(id)).toString();
-    MsgBox(FormMsg(Form, QStringLiteral("NotifyInventSettled"),
-                   "The settlement %s is saved: the store now holds what was counted.",
-                   "تم حفظ مستند التسوية %s، وأصبح رصيد المستودع مطابقا للجرد.")
-               .replace(QStringLiteral("%s"), code),
-           {msbOk}, msiNone);
+    // The store holds what was counted only once the other kind is settled too (or the count
+    // found none of it): until then the box names what is still to settle.
+    const int other = -Kind;
+    TInventoryStoreDoc *count = Module->Doc();
+    const bool due = count && !Module->IsInventoryAdjusted(other, count->DocId()) && !Module->DifferencesOfKind(other).empty();
+    QString text;
+    if (!due)
+        text = FormMsg(Form, QStringLiteral("NotifyInventSettled"),
+                       "The settlement %s is saved: the store now holds what was counted.",
+                       "تم حفظ مستند التسوية %s، وأصبح رصيد المستودع مطابقا للجرد.");
+    else if (other == 1)
+        text = FormMsg(Form, QStringLiteral("NotifyInventSettledSurplusDue"),
+                       "The settlement %s is saved. The count's surplus is still to settle: press \"Surplus "
+                       "adjustment\" to bring it into the store.",
+                       "تم حفظ مستند التسوية %s. ما زالت زيادة الجرد بحاجة إلى تسوية: اضغط \"تسوية الزيادة\" "
+                       "لإدخالها إلى المستودع.");
+    else
+        text = FormMsg(Form, QStringLiteral("NotifyInventSettledShortageDue"),
+                       "The settlement %s is saved. The count's shortage is still to settle: press \"Shortage "
+                       "adjustment\" to take it out of the store.",
+                       "تم حفظ مستند التسوية %s. ما زال عجز الجرد بحاجة إلى تسوية: اضغط \"تسوية العجز\" "
+                       "لإخراجه من المستودع.");
+    MsgBox(text.replace(QStringLiteral("%s"), code), {msbOk}, msiNone);
+}
+
+// The batches a count left out, as a person reads them: the item's code, the batch (or the
+// words for the stock without one) and what the books hold of it; ten at most, then how
+// many more.
+QString uncountedBatchesText(const std::vector<TUncountedBatch> &Batches, TLangOption Lang)
+{
+    constexpr size_t Shown = 10;
+    QStringList parts;
+    for (size_t i = 0; i < Batches.size() && i < Shown; ++i) {
+        const TUncountedBatch &b = Batches[i];
+        parts << b.Code + QLatin1Char(' ') + (b.BatchNo.isEmpty() ? countText("NoBatch", Lang) : b.BatchNo)
+                     + QStringLiteral(" (") + qtyText(b.Qty) + QLatin1Char(')');
+    }
+    if (Batches.size() > Shown)
+        parts << QStringLiteral("… (+%1)").arg(Batches.size() - Shown);
+    return parts.join(Lang == loArabic ? QStringLiteral("، ") : QStringLiteral(", "));
 }
 
 } // namespace
@@ -663,27 +698,56 @@ void TStore_FrmDocFormInventoryNew::BtnFinishClick()
     TInventoryStoreDoc *d = InventoryDoc();
     if (!d)
         return;
-    // A count of part of the store: the items no sheet counted are named with what taking
-    // them as nothing would write off, and by default the count keeps to what was counted.
+    // A count of part of the store: the items no sheet counted, and the batches of the
+    // counted medicines that no sheet names, are named with what taking them as nothing
+    // would write off, and by default the count keeps to what the sheets name. Nothing is
+    // taken as 0 unasked: when they cannot be read the count is not finished.
     bool countedOnly = false;
-    int uncounted = 0;
-    Money writeOff;
-    if (d->DocId() != 0 && d->InventoryData()->InventoryStage() == isDatatEntry && d->UncountedItems(uncounted, writeOff)
-        && uncounted > 0) {
-        TCacheListBranchItem *store = d->CurrentStore();
-        const QString q =
-            FormMsg(this, QStringLiteral("NotifyInventUncounted"),
-                    "Items of the store %2 not counted: %1. Taking them as counted 0 would write off %3.\\n"
-                    "Yes: finish with the items counted only (the others keep their book stock).\\n"
-                    "No: take them as counted 0.\\nCancel: go back and count them.",
-                    "أصناف المستودع %2 التي لم تُجرد: %1. اعتبارها مجرودة بصفر يشطب منها ما قيمته %3.\\n"
-                    "نعم: إنهاء الجرد بالأصناف المجرودة فقط (يبقى لغيرها رصيده الدفتري).\\n"
-                    "لا: اعتبارها مجرودة بصفر.\\nإلغاء: العودة لجردها.")
-                .arg(QString::number(uncounted), store ? store->GetAL(FLang) : QString(), moneyText(writeOff));
-        const TMsgBoxButton answer = MsgBox(q, {msbYes, msbNo, msbCancel}, msiQuestion, QString(), msdButton1);
-        if (answer != msbYes && answer != msbNo)
+    if (d->DocId() != 0 && d->InventoryData()->InventoryStage() == isDatatEntry) {
+        int uncounted = 0;
+        Money itemsOff, batchesOff;
+        std::vector<TUncountedBatch> batches;
+        if (!d->UncountedItems(uncounted, itemsOff) || !d->UncountedBatches(batches, batchesOff))
             return;
-        countedOnly = answer == msbYes;
+        TCacheListBranchItem *store = d->CurrentStore();
+        const QString storeName = store ? store->GetAL(FLang) : QString();
+        QString q;
+        if (!batches.empty() && uncounted > 0)
+            q = FormMsg(this, QStringLiteral("NotifyInventUncountedBoth"),
+                        "Items of the store %2 not counted: %1; batches of the counted medicines that no sheet names: "
+                        "%4. Taking them as counted 0 would write off %3.\\nYes: finish with what the sheets name only "
+                        "(the items and batches not counted keep their book stock).\\nNo: take them all as counted "
+                        "0.\\nCancel: go back and count them.",
+                        "أصناف المستودع %2 التي لم تُجرد: %1، وتشغيلات الأدوية المجرودة التي لم تذكرها أي ورقة جرد: "
+                        "%4. اعتبارها مجرودة بصفر يشطب منها ما قيمته %3.\\nنعم: إنهاء الجرد بما ذكرته أوراق الجرد فقط "
+                        "(يبقى للأصناف والتشغيلات التي لم تُجرد رصيدها الدفتري).\\nلا: اعتبارها كلها مجرودة "
+                        "بصفر.\\nإلغاء: العودة لجردها.")
+                    .arg(QString::number(uncounted), storeName, moneyText(itemsOff + batchesOff),
+                         uncountedBatchesText(batches, FLang));
+        else if (!batches.empty())
+            q = FormMsg(this, QStringLiteral("NotifyInventUncountedBatches"),
+                        "Batches of the counted medicines that no sheet of the store %2 names: %1. Taking them as counted "
+                        "0 would write off %3.\\nYes: finish with what the sheets name only (these batches keep their "
+                        "book stock).\\nNo: take them as counted 0.\\nCancel: go back and count them.",
+                        "تشغيلات الأدوية المجرودة التي لم تذكرها أي ورقة جرد في المستودع %2: %1. اعتبارها مجرودة بصفر "
+                        "يشطب منها ما قيمته %3.\\nنعم: إنهاء الجرد بما ذكرته أوراق الجرد فقط (يبقى لهذه التشغيلات "
+                        "رصيدها الدفتري).\\nلا: اعتبارها مجرودة بصفر.\\nإلغاء: العودة لجردها.")
+                    .arg(uncountedBatchesText(batches, FLang), storeName, moneyText(batchesOff));
+        else if (uncounted > 0)
+            q = FormMsg(this, QStringLiteral("NotifyInventUncounted"),
+                        "Items of the store %2 not counted: %1. Taking them as counted 0 would write off %3.\\n"
+                        "Yes: finish with the items counted only (the others keep their book stock).\\n"
+                        "No: take them as counted 0.\\nCancel: go back and count them.",
+                        "أصناف المستودع %2 التي لم تُجرد: %1. اعتبارها مجرودة بصفر يشطب منها ما قيمته %3.\\n"
+                        "نعم: إنهاء الجرد بالأصناف المجرودة فقط (يبقى لغيرها رصيده الدفتري).\\n"
+                        "لا: اعتبارها مجرودة بصفر.\\nإلغاء: العودة لجردها.")
+                    .arg(QString::number(uncounted), storeName, moneyText(itemsOff));
+        if (!q.isEmpty()) {
+            const TMsgBoxButton answer = MsgBox(q, {msbYes, msbNo, msbCancel}, msiQuestion, QString(), msdButton1);
+            if (answer != msbYes && answer != msbNo)
+                return;
+            countedOnly = answer == msbYes;
+        }
     }
     if (!d->FinishInventory(countedOnly))
         return;

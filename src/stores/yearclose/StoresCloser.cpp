@@ -17,6 +17,7 @@
 #include "foundation/db/EngineMySql.h"
 #include "foundation/db/TransactionGuard.h"
 #include "stores/docs/StoreDetItem.h"
+#include "stores/docs/StoreDetItemAtCost.h"
 #include "stores/docs/StoreModule.h"
 
 namespace {
@@ -31,6 +32,11 @@ QString WorkTable(TDocEffect Effect) { return Effect == deDecrease ? TableOut : 
 } // namespace
 
 // ---- Lines ---------------------------------------------------------------------------------
+
+std::unique_ptr<TCollectionDocChild> TEndYearStoreDocDetails::GetItemClass(const QVariantList &Values)
+{
+    return std::make_unique<TStoreDetItemAtCost>(this, Values);
+}
 
 int TEndYearStoreDocDetails::FillFromTable(const QString &Table, int StoreId, quint32 AfterRowId, quint32 *LastRowId)
 {

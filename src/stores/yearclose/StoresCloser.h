@@ -35,6 +35,9 @@ public:
     // The lines carry what the old period's books hold of each batch, below zero too, as
     // they do for an item's stock: there is nothing for them to take from.
     bool CheckBatchesHeld() override { return true; }
+    // Each line is priced at the old period's cost to the full, so that the new period opens
+    // with the goods the old one's stock was worth, to the cent.
+    std::unique_ptr<TCollectionDocChild> GetItemClass(const QVariantList &Values) override;
 };
 
 // An opening-stock document of one store, made without a module; its errors go to the
