@@ -186,8 +186,10 @@ INSERT IGNORE INTO admn_msgs (MsgId, FormId, MsgTextA, MsgTextL) VALUES
  'Its password is %1 -- write it down: it is shown only this once; change it later under Settings > Users > Change Login Data.'),
 ('NewDbAskVatInPrice', 0, 'حدد هل أسعار البيع التي ستكتبها شاملة الضريبة: اختر نعم أو لا تحت السؤال.',
  'Say whether the sale prices you will type include VAT: choose Yes or No under the question.'),
-('NewDbSetUpFailed', 0, 'أُنشئت الشركة، ولكن تعذر حفظ مدير النظام فيها وإجابتك عن شمول أسعار البيع للضريبة: أنشئ الشركة مرة أخرى.',
- 'The company was made, but its administrator and its answer on VAT in the sale prices could not be stored: make the company again.'),
+('NewDbSetUpNotStored', 0, 'أُنشئت الشركة، ولكن تعذر حفظ ما كتبته لها (مدير النظام، اسمها ورقمها الضريبي، إجابتك عن شمول أسعار البيع للضريبة): أنشئ الشركة مرة أخرى.',
+ 'The company was made, but what you typed for it (its administrator, its name and VAT number, your answer on VAT in the sale prices) could not be stored: make the company again.'),
+('NewDbNoSellerName', 0, 'اكتب اسم الشركة كما تظهره فواتيرها الضريبية: بالعربي أو باللاتيني أو بهما.',
+ 'Type the company''s name as its tax invoices show it: in Arabic, in Latin letters, or both.'),
 ('ImportPricesWithVat', 0, 'تُقرأ أسعار البيع في الملف أسعاراً شاملة الضريبة (أسعار الرفوف)، لأن "سعر البيع شامل الضريبة" مفعّل في الإعدادات > خيارات البرنامج > اعدادات ضريبة القيمة المضافة.',
  'The file''s sale prices are read as prices with VAT (shelf prices), as "The sale price includes the tax" is ticked under Settings > Options > VAT settings.'),
 ('ImportPricesWithoutVat', 0, 'تُقرأ أسعار البيع في الملف أسعاراً غير شاملة الضريبة: تضاف إليها الضريبة عند البيع. إن كانت أسعار رفوف شاملة الضريبة ففعّل "سعر البيع شامل الضريبة" في الإعدادات > خيارات البرنامج > اعدادات ضريبة القيمة المضافة قبل الاستيراد.',
@@ -501,3 +503,15 @@ INSERT IGNORE INTO admn_msgs (MsgId, FormId, MsgTextA, MsgTextL) VALUES
 INSERT IGNORE INTO admn_msgs (MsgId, FormId, MsgTextA, MsgTextL) VALUES
 ('NotifyCarriedStockShort', 0, 'لم يبق من رصيد الصنف %s المنقول إلى هذه الفترة بدون تشغيلات في هذا المستودع إلا %s: قلل الكمية أو خذ الباقي من تشغيلة دخلت المستودع.',
  'The stock of the item %s carried into this period without batches holds only %s in this store: lower the quantity or take the rest from a batch the store received.');
+
+-- The seller of a tax invoice is the company, named by its VAT number as the authority writes
+-- it: a malformed number is refused where it is typed (New Database, Company Data, customers
+-- and suppliers in the Kingdom), and a sale of a company that charges VAT without one is
+-- refused with where to type it.
+INSERT IGNORE INTO admn_msgs (MsgId, FormId, MsgTextA, MsgTextL) VALUES
+('VatNumberMalformed', 0, 'الرقم الضريبي "%1" غير مكتوب كما تكتبه هيئة الزكاة والضريبة والجمارك: 15 رقماً، أولها 3 وآخرها 3 (مثل 300000000000003).',
+ 'The VAT number "%1" is not written as the Zakat, Tax and Customs Authority writes it: 15 digits, the first 3 and the last 3 (such as 300000000000003).'),
+('VatNumberAbroad', 0, 'وإن كان خارج المملكة فحدد دولته في تفاصيل العنوان، فيُحفظ رقمه كما كُتب.',
+ 'If it is outside the Kingdom, give its country under Address details, and its number is kept as typed.'),
+('NotifyNoSellerVatNumber', 0, 'لا يوجد للشركة رقم ضريبي صحيح، والفاتورة الضريبية تحمل اسم البائع ورقمه الضريبي: اكتبه في الإعدادات > إعدادات الشركة > بيانات الشركة (الرقم الضريبي: 15 رقماً، أولها 3 وآخرها 3) ثم احفظ. والشركة غير المسجلة في ضريبة القيمة المضافة تلغي استخدامها من الإعدادات > خيارات البرنامج > اعدادات ضريبة القيمة المضافة.',
+ 'The company has no valid VAT number, and a tax invoice carries the seller''s name and VAT number: type it under Settings > Company Settings > Company Data (Tax number: 15 digits, the first 3 and the last 3) and save. A company not registered for VAT turns it off under Settings > Options > VAT settings.');

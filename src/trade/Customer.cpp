@@ -2,6 +2,7 @@
 
 #include <QRegularExpression>
 #include <QVariant>
+#include <algorithm>
 #include <stdexcept>
 
 #include "appcore/AppUser.h"
@@ -482,7 +483,18 @@ bool TBaseCustomer::ValidateTexts()
 bool TBaseCustomer::ValidateTaxNo(const QString &Text)
 {
     const QString t = Text.trimmed();
-    return t.size() == 15 && t.front() == QLatin1Char('3') && t.back() == QLatin1Char('3');
+    if (t.size() != 15 || t.front() != QLatin1Char('3') || t.back() != QLatin1Char('3'))
+        return false;
+    // Latin digits only: a letter or another script's digit is not what the authority issued.
+    return std::all_of(t.begin(), t.end(), [](QChar c) { return c >= QLatin1Char('0') && c <= QLatin1Char('9'); });
+}
+
+bool TBaseCustomer::InKingdom(const QString &AddressJson)
+{
+    TAddress address;
+    address.SetJsonText(AddressJson);
+    const QString country = address.GetPropText(QStringLiteral("CountryId")).trimmed();
+    return country.isEmpty() || country.compare(QLatin1String("SA"), Qt::CaseInsensitive) == 0;
 }
 
 namespace {

@@ -85,8 +85,12 @@ public:
     std::unique_ptr<TBiRecord> NewInstance() const override;
 
     // --- checks (class operations) ---
-    // 15 characters without the blanks around them, the first and the last "3".
+    // A VAT number as the authority writes it: 15 digits without the blanks around them, the
+    // first and the last "3".
     static bool ValidateTaxNo(const QString &Text);
+    // Whether a party of that national address (its JSON text) is in the Kingdom: no country
+    // given, or "SA". Its VAT number is then one of the authority's.
+    static bool InKingdom(const QString &AddressJson);
     // True when no other party (customer or supplier) has that value.
     static bool ValidateDupTaxNo(quint32 Id, const QString &Value, TDbObject *Db = nullptr);
     static bool ValidateDupPhone(quint32 Id, const QString &Value, TDbObject *Db = nullptr);

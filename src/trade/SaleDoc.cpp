@@ -2,7 +2,9 @@
 
 #include <QRegularExpression>
 
+#include "appcore/AppBaseHelper.h"
 #include "appcore/HelperUser.h"
+#include "appcore/admin/CompanyData.h"
 #include "documents/CacheLists.h"
 #include "documents/CustomDocType.h"
 #include "documents/DocBasicData.h"
@@ -777,7 +779,20 @@ bool TSaleDoc::DoValidate()
         OnCompNotify(this, seNoZatcaComponent, {});
         return false;
     }
-    return TSalePurchDoc::DoValidate();
+    return ValidateSellerVatNumber() && TSalePurchDoc::DoValidate();
+}
+
+bool TSaleDoc::ValidateSellerVatNumber()
+{
+    TSalePurchDocType *t = TypeData();
+    if ((t && t->GetCustEffect() == deNone) || !GetUseVat())
+        return true;
+    // Without a log-in there is no company whose invoice this is.
+    const TCompany *company = AppBaseHelper ? AppBaseHelper->Company() : nullptr;
+    if (!company || company->Id() <= 0 || TBaseCustomer::ValidateTaxNo(company->TaxFile()))
+        return true;
+    OnCompNotify(this, seNoSellerVatNumber, {});
+    return false;
 }
 
 bool TSaleDoc::CanUseField(int FieldId)

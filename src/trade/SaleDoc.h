@@ -259,7 +259,8 @@ public:
     std::unique_ptr<TPurchSalesData> CreateSalesData() override;
     bool LinkCustToMan() override;
     bool CanEditPrice() override;
-    // A workstation that must e-invoice but could not make its component does not save.
+    // A workstation that must e-invoice but could not make its component does not save; nor
+    // does a tax invoice of a company without its VAT number (ValidateSellerVatNumber).
     bool DoValidate() override;
     // A new sale stored in the e-invoice chain is numbered just before the chain step.
     bool DoSave() override;
@@ -271,6 +272,12 @@ public:
     // The default customer of the document's current branch.
     quint32 GetDefaultCustId();
     bool ZatcaFailed() const { return FZatcaFailed; }
+    // A tax invoice or return names its seller by the company's VAT number: with VAT on, a
+    // sale or return (a type that moves the customer's balance) of a company whose VAT number
+    // is missing or not written as the authority writes it is refused in words that say where
+    // to set it. Quotations and reservations issue no tax invoice; with VAT off none is needed.
+    // The company is the one logged in to (read at log-in, kept by the company window).
+    bool ValidateSellerVatNumber();
     // Told true before a save waits for the tax authority (the clearance of a standard
     // invoice after COMMIT) and false after: the window shows that it waits.
     std::function<void(bool Waiting)> OnZatcaWait;

@@ -60,7 +60,8 @@ void TSaleModule::RegisterModuleErrors()
                   {seNoteWithoutText, "NotifyNoteWithoutText"},
                   {seNoZatcaComponent, "NotifyNoZatcaComponent"},
                   {seZatcaNotStored, "NotifyZatcaNotStored"},
-                  {seZatcaBuyerAddress, "NotifyZatcaBuyerAddress"}};
+                  {seZatcaBuyerAddress, "NotifyZatcaBuyerAddress"},
+                  {seNoSellerVatNumber, "NotifyNoSellerVatNumber"}};
     for (const auto &e : errors)
         RegisterModuleError(e.Code, QString::fromLatin1(e.Key));
 }

@@ -57,6 +57,8 @@ enum : int {
     // A standard invoice whose buyer lacks the national address its e-invoice must carry:
     // the refusal, in words, follows.
     seZatcaBuyerAddress = 3022,
+    // A tax invoice of a company without a valid VAT number of its own.
+    seNoSellerVatNumber = 3040,
 };
 
 // The module every sales window drives: its documents are the sale kinds of their types,

@@ -364,6 +364,7 @@ TEST_F(DbToolWindows, NewDatabaseNameKeepsLatinLettersAndDigitsOnly)
     }
 
     // A name made only of the prefix is refused without a database being made.
+    f->EdtSellerNameL->setText(QStringLiteral("Test Trading"));
     f->RadVatNotInPrice->setChecked(true);
     Answer = msbYes;
     f->EdtDbName->setText(AppConsts::DbId);
@@ -382,6 +383,7 @@ TEST_F(DbToolWindows, NewDatabaseIsMadeUnderThePrefixOnce)
     const QString full = AppConsts::DbId + stem;
     QPointer<TAdmin_FrmDbCreate> f = Open<TAdmin_FrmDbCreate>();
     Answer = msbYes;
+    f->EdtSellerNameL->setText(QStringLiteral("Test Trading"));
     f->RadVatNotInPrice->setChecked(true);
     // Typed with the prefix in front: the prefix is not doubled.
     f->EdtDbName->setText(AppConsts::DbId + stem);

@@ -79,6 +79,8 @@ TEST_F(MovingInTest, ACompanyMadeInTheNewDatabaseWindowIsEnteredByItsOwner)
     guitest::typeText(f->EdtAdminPass, QStringLiteral("Nakheel-2026"));
     f->EdtAdminPass2->setFocus();
     guitest::typeText(f->EdtAdminPass2, QStringLiteral("Nakheel-2026"));
+    f->EdtSellerNameL->setFocus();
+    guitest::typeText(f->EdtSellerNameL, QStringLiteral("Al Nakheel Trading"));
     f->RadVatNotInPrice->setFocus();
     QTest::keyClick(f->RadVatNotInPrice, Qt::Key_Space);
     QTest::mouseClick(f->BtnOk, Qt::LeftButton);

@@ -46,11 +46,19 @@ protected:
         DemoDayTest::TearDown();
     }
 
+    // The seller New Database is given: the company's names and its VAT number ("" when
+    // none is typed).
+    struct TSeller
+    {
+        QString NameA, NameL, Vat;
+    };
+    static TSeller OwnSeller() { return {newco::SellerNameA, newco::SellerNameL, newco::SellerVat}; }
+
     // Tools > Databases > New Database from the company the program runs on: a company of
-    // the demo user's log-in as its administrator, its sale prices typed before VAT unless
-    // VatInPrice. The program is stopped, the test's connection and the workstation's last
-    // company are the new one's.
-    void MakeOwnCompany(bool VatInPrice = false)
+    // the demo user's log-in as its administrator, the seller's names and VAT number typed,
+    // its sale prices typed before VAT unless VatInPrice. The program is stopped, the test's
+    // connection and the workstation's last company are the new one's.
+    void MakeOwnCompany(bool VatInPrice = false, const TSeller &Seller = OwnSeller())
     {
         const QString stem = testdb::uniqueName(QStringLiteral("own")).toLower().remove(QLatin1Char('_'));
         QPointer<TAdmin_FrmDbCreate> f = MakeForm<TAdmin_FrmDbCreate>();
@@ -61,6 +69,11 @@ protected:
         for (QLineEdit *e : {f->EdtAdminPass, f->EdtAdminPass2}) {
             e->setFocus();
             guitest::typeText(e, newco::DemoPassword);
+        }
+        for (const auto &[e, text] : {std::pair{f->EdtSellerNameA, Seller.NameA}, std::pair{f->EdtSellerNameL, Seller.NameL},
+                                      std::pair{f->EdtSellerVat, Seller.Vat}}) {
+            e->setFocus();
+            guitest::typeText(e, text);
         }
         QRadioButton *vat = VatInPrice ? f->RadVatInPrice : f->RadVatNotInPrice;
         QTest::mouseClick(vat, Qt::LeftButton, {}, QPoint(vat->isRightToLeft() ? vat->width() - 4 : 4, vat->height() / 2));

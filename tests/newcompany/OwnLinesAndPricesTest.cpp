@@ -424,6 +424,7 @@ TEST_P(OwnLinesTest, NewDatabaseAsksWhetherSalePricesIncludeVat)
         EXPECT_TRUE(f->GrpSalePrices->title().contains(In("الضريبة", "VAT")));
         f->EdtDbName->setText(stem);
         f->EdtAdminName->setText(newco::DemoUser);
+        f->EdtSellerNameL->setText(newco::SellerNameL);
         QTest::mouseClick(f->BtnOk, Qt::LeftButton);
         Settle();
         ExpectShown("OK unanswered", {QStringLiteral("NewDbAskVatInPrice")});

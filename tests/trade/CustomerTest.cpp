@@ -108,14 +108,16 @@ TEST_F(CustomerTest, TwoWorkstationsTakeTwoCodes)
     EXPECT_EQ(Count(QStringLiteral("sal_customers"), QStringLiteral("CustCode IN ('230001','230002')")), 2);
 }
 
-TEST(CustomerTaxNumber, FifteenCharactersBeginningAndEndingWithThree)
+TEST(CustomerTaxNumber, FifteenDigitsBeginningAndEndingWithThree)
 {
     const std::pair<const char *, bool> cases[] = {{"300000000000003", true},  {" 312345678901233 ", true},
                                                    {"30000000000003", false},  {"3000000000000003", false},
                                                    {"100000000000003", false}, {"300000000000001", false},
+                                                   {"3000000A0000003", false}, {"300000 00000003", false},
+                                                   {"3\xd9\xa0" "0000000000003", false}, // an Arabic-Indic zero
                                                    {"", false}};
     for (const auto &[text, valid] : cases)
-        EXPECT_EQ(TBaseCustomer::ValidateTaxNo(QString::fromLatin1(text)), valid) << text;
+        EXPECT_EQ(TBaseCustomer::ValidateTaxNo(QString::fromUtf8(text)), valid) << text;
 }
 
 // A typed text finds a party by its code, phone or VAT number; typed quotes stay text.

@@ -27,6 +27,7 @@
 #include "appcore/admin/CompanyData.h"
 #include "appcore/admin/ExecLongQuery.h"
 #include "appcore/forms/FormClasses.h"
+#include "appcore/masterdata/MasterTexts.h"
 #include "controls/MsgBox.h"
 #include "documents/CacheLists.h"
 #include "foundation/DbObject.h"
@@ -264,11 +265,7 @@ QString TFrm_DataEditor::Tr(const char *Latin, const char *Arabic) const
 
 void TFrm_DataEditor::FormCreate()
 {
-    connect(BtnBasic, &QPushButton::clicked, this, [this] {
-        Pages->setCurrentWidget(FPageBasic);
-        BtnBasic->setChecked(true);
-        BtnMore->setChecked(false);
-    });
+    connect(BtnBasic, &QPushButton::clicked, this, [this] { ShowBasicPage(); });
     connect(BtnMore, &QPushButton::clicked, this, [this] {
         Pages->setCurrentWidget(FPageMore);
         BtnMore->setChecked(true);
@@ -298,6 +295,13 @@ void TFrm_DataEditor::FormCreate()
     AdjustDisplay();
     if (GetWorkData())
         DisplayData();
+}
+
+void TFrm_DataEditor::ShowBasicPage()
+{
+    Pages->setCurrentWidget(FPageBasic);
+    BtnBasic->setChecked(true);
+    BtnMore->setChecked(false);
 }
 
 void TFrm_DataEditor::LangChanged()
@@ -389,7 +393,7 @@ void TFrm_DataEditor::ShowLogo()
 bool TFrm_DataEditor::DoSave()
 {
     TCompanyBranchData *d = WorkData();
-    if (!d)
+    if (!d || !ValidateData())
         return false;
     if (!d->Save()) {
         if (AppBaseHelper)
@@ -444,6 +448,8 @@ void TFrm_DataEditor::closeEvent(QCloseEvent *e)
             e->ignore();
             return;
         }
+        if (answer == msbNo)
+            ForgetEdits();
     }
     TBaseForm::closeEvent(e);
 }
@@ -478,6 +484,35 @@ void TAdmin_FrmCompanyBase::AdjustDisplay()
     resize(std::max(400, width() - w), height());
     if (AppBaseHelper)
         EdtDbName->setText(AppBaseHelper->GetWorkDbName());
+}
+
+bool TAdmin_FrmCompanyBase::ValidateData()
+{
+    TCompanyBranchData *d = WorkData();
+    const QString vat = d->TaxFile().trimmed();
+    if (vat.isEmpty() || TBaseCustomer::ValidateTaxNo(vat)) {
+        // Stored as the authority writes it, without the blanks around it.
+        d->SetTaxFile(vat);
+        if (EdtTaxFile->text() != vat)
+            EdtTaxFile->setText(vat);
+        return true;
+    }
+    MsgError(masterdata::GText(QStringLiteral("VatNumberMalformed"),
+                               QStringLiteral("The VAT number \"%1\" is not written as the Zakat, Tax and Customs "
+                                              "Authority writes it: 15 digits, the first 3 and the last 3 (such as "
+                                              "300000000000003)."),
+                               QStringLiteral("الرقم الضريبي \"%1\" غير مكتوب كما تكتبه هيئة الزكاة والضريبة والجمارك: "
+                                              "15 رقماً، أولها 3 وآخرها 3 (مثل 300000000000003)."))
+                 .arg(vat));
+    ShowBasicPage();
+    EdtTaxFile->setFocus();
+    return false;
+}
+
+void TAdmin_FrmCompanyBase::ForgetEdits()
+{
+    if (TCompanyBranchData *d = WorkData(); d && d->Id() > 0)
+        d->Load(d->Id());
 }
 
 TAdmin_FrmCompany::TAdmin_FrmCompany(QWidget *AOwner) : TAdmin_FrmCompanyBase(AOwner) {}

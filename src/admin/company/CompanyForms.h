@@ -80,6 +80,11 @@ protected:
     void closeEvent(QCloseEvent *e) override;
     virtual void ApplyTexts();
     QString Tr(const char *Latin, const char *Arabic) const;
+    // Checks of the record before it is saved; a refusal is said and false answered.
+    virtual bool ValidateData() { return true; }
+    // The record's edits are dropped (the window closed without saving them).
+    virtual void ForgetEdits() {}
+    void ShowBasicPage();
     void ShowLogo();
     // The layout of the branch panel (the branches window adds to it).
     QLayout *BranchPanelLayout() const;
@@ -98,6 +103,14 @@ public:
     void DoMyInitialize(quint32 &AModuleId, quint32 &AFormId, TLangOption &ADesignLang) override;
     TCompanyBranchData *GetWorkData() override;
     void AdjustDisplay() override;
+
+protected:
+    // The company's VAT number, which its tax invoices carry, is one the authority issued
+    // (or none yet).
+    bool ValidateData() override;
+    // The company record is the program's own: edits not saved leave it, so that no invoice
+    // prints a name or VAT number that was never stored.
+    void ForgetEdits() override;
 };
 
 class TAdmin_FrmCompany : public TAdmin_FrmCompanyBase

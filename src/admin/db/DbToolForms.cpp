@@ -39,6 +39,7 @@
 #include "foundation/dates/DateUtils.h"
 #include "foundation/db/TransactionGuard.h"
 #include "foundation/files/FileUtils.h"
+#include "trade/Customer.h"
 
 namespace {
 
@@ -546,6 +547,30 @@ void TAdmin_FrmDbCreate::FormCreate()
     EdtAdminName->setMaxLength(50);
     EdtAdminPass->setEchoMode(QLineEdit::Password);
     EdtAdminPass2->setEchoMode(QLineEdit::Password);
+    GrpSeller = new QGroupBox(ClientArea());
+    GrpSeller->setObjectName(QStringLiteral("GrpSeller"));
+    auto *seller = new QGridLayout(GrpSeller);
+    const auto sellerField = [&](QLabel *&L, QLineEdit *&E, const char *LName, const char *EName, int Row) {
+        L = new QLabel(GrpSeller);
+        L->setObjectName(QLatin1String(LName));
+        E = new QLineEdit(GrpSeller);
+        E->setObjectName(QLatin1String(EName));
+        L->setBuddy(E);
+        seller->addWidget(L, Row, 0);
+        seller->addWidget(E, Row, 1);
+    };
+    sellerField(LblSellerNameA, EdtSellerNameA, "LblSellerNameA", "EdtSellerNameA", 0);
+    sellerField(LblSellerNameL, EdtSellerNameL, "LblSellerNameL", "EdtSellerNameL", 1);
+    sellerField(LblSellerVat, EdtSellerVat, "LblSellerVat", "EdtSellerVat", 2);
+    // The company's name columns hold 60 characters; a VAT number is 15 digits (a few more may
+    // be typed, so that a wrong number is said rather than cut).
+    EdtSellerNameA->setMaxLength(60);
+    EdtSellerNameL->setMaxLength(60);
+    EdtSellerVat->setMaxLength(20);
+    LblSellerVatHint = new QLabel(GrpSeller);
+    LblSellerVatHint->setObjectName(QStringLiteral("LblSellerVatHint"));
+    LblSellerVatHint->setWordWrap(true);
+    seller->addWidget(LblSellerVatHint, 3, 1);
     GrpSalePrices = new QGroupBox(ClientArea());
     GrpSalePrices->setObjectName(QStringLiteral("GrpSalePrices"));
     auto *prices = new QVBoxLayout(GrpSalePrices);
@@ -557,10 +582,14 @@ void TAdmin_FrmDbCreate::FormCreate()
     prices->addWidget(RadVatNotInPrice);
     if (auto *v = qobject_cast<QVBoxLayout *>(ClientArea()->layout())) {
         v->insertWidget(v->indexOf(GrpDbName) + 1, GrpAdmin);
-        v->insertWidget(v->indexOf(GrpAdmin) + 1, GrpSalePrices);
+        v->insertWidget(v->indexOf(GrpAdmin) + 1, GrpSeller);
+        v->insertWidget(v->indexOf(GrpSeller) + 1, GrpSalePrices);
     }
     AddLangControl(EdtAdminName, loLatin);
-    resize(width(), height() + 230);
+    AddLangControl(EdtSellerNameA, loArabic);
+    AddLangControl(EdtSellerNameL, loLatin);
+    AddLangControl(EdtSellerVat, loLatin);
+    resize(width(), height() + 400);
     ApplyTexts();
     EdtDbName->setText(QStringLiteral("%1").arg(QDate::currentDate().year(), 4, 10, QLatin1Char('0')));
     AddLangControl(EdtDbName, loLatin);
@@ -577,6 +606,14 @@ void TAdmin_FrmDbCreate::ApplyTexts()
     SetCaption(LblAdminName, Tr("User name", "اسم المستخدم"));
     SetCaption(LblAdminPass, Tr("Password (empty: one is made)", "كلمة المرور (فارغة: تُنشأ تلقائياً)"));
     SetCaption(LblAdminPass2, Tr("Password again", "تأكيد كلمة المرور"));
+    GrpSeller->setTitle(Tr("The company on its tax invoices", "الشركة في فواتيرها الضريبية"));
+    SetCaption(LblSellerNameA, Tr("Company name in Arabic", "اسم الشركة بالعربي"));
+    SetCaption(LblSellerNameL, Tr("Company name in Latin letters", "اسم الشركة باللاتيني"));
+    SetCaption(LblSellerVat, Tr("VAT number", "الرقم الضريبي"));
+    LblSellerVatHint->setText(Tr("15 digits, the first 3 and the last 3. Left empty, type it later under Settings > "
+                                 "Company Settings > Company Data; until then a sale with VAT is refused.",
+                                 "15 رقماً، أولها 3 وآخرها 3. إن تركته فارغاً فاكتبه لاحقاً في الإعدادات > إعدادات "
+                                 "الشركة > بيانات الشركة؛ وحتى ذلك الحين يُرفض البيع بالضريبة."));
     GrpSalePrices->setTitle(Tr("Do the sale prices you will type include VAT?", "هل أسعار البيع التي ستكتبها شاملة الضريبة؟"));
     SetCaption(RadVatInPrice, Tr("Yes: the sale price includes the tax (shelf prices shown to consumers in the Kingdom "
                                  "include VAT)",
@@ -626,6 +663,26 @@ bool TAdmin_FrmDbCreate::DoAction()
         EdtAdminPass2->setFocus();
         return false;
     }
+    const QString sellerA = EdtSellerNameA->text().trimmed(), sellerL = EdtSellerNameL->text().trimmed();
+    if (sellerA.isEmpty() && sellerL.isEmpty()) {
+        MsgError(masterdata::GText(QStringLiteral("NewDbNoSellerName"),
+                                   Tr("Type the company's name as its tax invoices show it: in Arabic, in Latin "
+                                      "letters, or both.",
+                                      "اكتب اسم الشركة كما تظهره فواتيرها الضريبية: بالعربي أو باللاتيني أو بهما.")));
+        EdtSellerNameA->setFocus();
+        return false;
+    }
+    const QString vatNumber = EdtSellerVat->text().trimmed();
+    if (!vatNumber.isEmpty() && !TBaseCustomer::ValidateTaxNo(vatNumber)) {
+        MsgError(masterdata::GText(QStringLiteral("VatNumberMalformed"),
+                                   Tr("The VAT number \"%1\" is not written as the Zakat, Tax and Customs Authority "
+                                      "writes it: 15 digits, the first 3 and the last 3 (such as 300000000000003).",
+                                      "الرقم الضريبي \"%1\" غير مكتوب كما تكتبه هيئة الزكاة والضريبة والجمارك: 15 "
+                                      "رقماً، أولها 3 وآخرها 3 (مثل 300000000000003)."))
+                     .arg(vatNumber));
+        EdtSellerVat->setFocus();
+        return false;
+    }
     if (!RadVatInPrice->isChecked() && !RadVatNotInPrice->isChecked()) {
         MsgError(masterdata::GText(QStringLiteral("NewDbAskVatInPrice"),
                                    Tr("Say whether the sale prices you will type include VAT: choose Yes or No "
@@ -657,13 +714,13 @@ bool TAdmin_FrmDbCreate::DoAction()
     const QString password = made ? NewReadablePassword() : EdtAdminPass->text();
     QString why;
     TAbstractDbEngine *engine = AppBaseEngine ? AppBaseEngine->DbEngine() : nullptr;
-    // The owner and the answer on VAT are stored together or not at all; what failed is said
-    // once the transaction is closed.
+    // The owner, the seller and the answer on VAT are stored together or not at all; what
+    // failed is said once the transaction is closed.
     bool adminStored = false, stored = false;
     {
         TTransactionGuard trans(engine);
         adminStored = SetCompanyAdministrator(engine, db.toLower(), admin, password, admin, why);
-        stored = adminStored
+        stored = adminStored && SetCompanySeller(engine, db.toLower(), sellerA, sellerL, vatNumber, why)
                  && SetCompanySetting(engine, db.toLower(), QStringLiteral("SalesVatInPrice"),
                                       RadVatInPrice->isChecked() ? QStringLiteral("1") : QStringLiteral("0"), why)
                  && trans.Commit();
@@ -682,11 +739,12 @@ bool TAdmin_FrmDbCreate::DoAction()
         if (why.isEmpty() && engine)
             why = engine->LastErrorMsg();
         MsgError(TAppBaseHelper::WithDetail(
-            masterdata::GText(QStringLiteral("NewDbSetUpFailed"),
-                              Tr("The company was made, but its administrator and its answer on VAT in the sale "
-                                 "prices could not be stored: make the company again.",
-                                 "أُنشئت الشركة، ولكن تعذر حفظ مدير النظام فيها وإجابتك عن شمول أسعار البيع "
-                                 "للضريبة: أنشئ الشركة مرة أخرى.")),
+            masterdata::GText(QStringLiteral("NewDbSetUpNotStored"),
+                              Tr("The company was made, but what you typed for it (its administrator, its name and "
+                                 "VAT number, your answer on VAT in the sale prices) could not be stored: make the "
+                                 "company again.",
+                                 "أُنشئت الشركة، ولكن تعذر حفظ ما كتبته لها (مدير النظام، اسمها ورقمها الضريبي، "
+                                 "إجابتك عن شمول أسعار البيع للضريبة): أنشئ الشركة مرة أخرى.")),
             why));
         return false;
     }

@@ -164,6 +164,18 @@ public:
     QLineEdit *EdtAdminPass = nullptr;
     QLabel *LblAdminPass2 = nullptr;
     QLineEdit *EdtAdminPass2 = nullptr;
+    // The seller its tax invoices and their QR codes name: the company's name (in Arabic, in
+    // Latin letters or both; one stands for the other) and its VAT number, checked as the
+    // authority writes it. Left empty, the VAT number is typed later under Company Data, and
+    // until then a tax invoice is refused with those words.
+    QGroupBox *GrpSeller = nullptr;
+    QLabel *LblSellerNameA = nullptr;
+    QLineEdit *EdtSellerNameA = nullptr;
+    QLabel *LblSellerNameL = nullptr;
+    QLineEdit *EdtSellerNameL = nullptr;
+    QLabel *LblSellerVat = nullptr;
+    QLineEdit *EdtSellerVat = nullptr;
+    QLabel *LblSellerVatHint = nullptr;
     // Whether the sale prices the company will type include VAT: asked, never assumed
     // (neither is chosen until the owner answers); the answer is the company's option "The
     // sale price includes the tax".

@@ -595,6 +595,26 @@ bool SetCompanySetting(TAbstractDbEngine *Engine, const QString &Db, const QStri
     return true;
 }
 
+bool SetCompanySeller(TAbstractDbEngine *Engine, const QString &Db, const QString &NameA, const QString &NameL,
+                      const QString &VatNumber, QString &Error)
+{
+    if (!Engine || !IsSafeIdentifier(Db)) {
+        Error = QStringLiteral("no database");
+        return false;
+    }
+    const QString a = NameA.trimmed().isEmpty() ? NameL.trimmed() : NameA.trimmed();
+    const QString l = NameL.trimmed().isEmpty() ? NameA.trimmed() : NameL.trimmed();
+    // The one company row the script wrote.
+    const QString sql = QStringLiteral("UPDATE `%1`.admn_company SET CompanyNameA='%2', CompanyNameL='%3', TaxFile='%4' "
+                                       "WHERE CompanyId=1")
+                            .arg(Db, Esc(a), Esc(l), Esc(VatNumber.trimmed()));
+    if (Engine->ExecuteSimpleQuery(sql) < 0) {
+        Error = Engine->LastErrorMsg();
+        return false;
+    }
+    return true;
+}
+
 QString NewReadablePassword()
 {
     const QString chars = QStringLiteral("abcdefghjkmnpqrstuvwxyz23456789");

@@ -114,6 +114,11 @@ bool SetCompanyAdministrator(TAbstractDbEngine *Engine, const QString &Db, const
 // whether the company's script wrote it or not. False with Error when the statement failed.
 bool SetCompanySetting(TAbstractDbEngine *Engine, const QString &Db, const QString &Name, const QString &Value,
                        QString &Error);
+// The seller of the company just made (Db, through Engine, as above), as its tax invoices
+// name it: its names (one given stands for the other) and its VAT number (may be empty). False
+// with Error when the statement failed.
+bool SetCompanySeller(TAbstractDbEngine *Engine, const QString &Db, const QString &NameA, const QString &NameL,
+                      const QString &VatNumber, QString &Error);
 // A readable random password of eight characters without look-alikes (shown once).
 QString NewReadablePassword();
 

@@ -345,6 +345,29 @@ bool TSale_FrmPartyBase::CheckTextLengths()
     return false;
 }
 
+bool TSale_FrmPartyBase::CheckVatNumberForm()
+{
+    const QString vat = EdtTaxFile->text().trimmed();
+    if (vat.isEmpty() || TBaseCustomer::ValidateTaxNo(vat)
+        || !TBaseCustomer::InKingdom(Table1->Active() ? Table1->GetFieldValue(fFullAddress).toString() : QString()))
+        return true;
+    MsgError(masterdata::GText(QStringLiteral("VatNumberMalformed"),
+                               QStringLiteral("The VAT number \"%1\" is not written as the Zakat, Tax and Customs "
+                                              "Authority writes it: 15 digits, the first 3 and the last 3 (such as "
+                                              "300000000000003)."),
+                               QStringLiteral("الرقم الضريبي \"%1\" غير مكتوب كما تكتبه هيئة الزكاة والضريبة والجمارك: "
+                                              "15 رقماً، أولها 3 وآخرها 3 (مثل 300000000000003)."))
+                 .arg(vat)
+             + QLatin1Char('\n')
+             + masterdata::GText(QStringLiteral("VatNumberAbroad"),
+                                 QStringLiteral("If it is outside the Kingdom, give its country under Address details, "
+                                                "and its number is kept as typed."),
+                                 QStringLiteral("وإن كان خارج المملكة فحدد دولته في تفاصيل العنوان، فيُحفظ رقمه كما "
+                                                "كُتب.")));
+    EdtTaxFile->setFocus();
+    return false;
+}
+
 void TSale_FrmPartyBase::LinkAccount(int MainType)
 {
     if (TradeSetting(QStringLiteral("LinkedWithAccount")) != QLatin1String("1"))
@@ -808,6 +831,8 @@ bool TSale_FrmCusts::ValidatePhone()
 
 bool TSale_FrmCusts::ValidateTaxNo()
 {
+    if (!CheckVatNumberForm())
+        return false;
     return CheckPartyNumber(EdtTaxFile, "SalCheckCustTaxNo", "SalNoRepeatTaxNo",
                             TBaseCustomer::ValidateTaxNo(EdtTaxFile->text()),
                             [](quint32 Id, const QString &V) { return Unique(&TBaseCustomer::ValidateDupTaxNo, Id, V); },
@@ -955,7 +980,7 @@ bool TPurch_FrmSuppliers::CodeTaken(const QString &Code)
 
 bool TPurch_FrmSuppliers::DoSave()
 {
-    if (SaveRefusedWhileServerAway() || !Table1->Active() || !CheckTextLengths())
+    if (SaveRefusedWhileServerAway() || !Table1->Active() || !CheckVatNumberForm() || !CheckTextLengths())
         return false;
     EdtCustType->setText(QStringLiteral("2"));
     ChkSupp->setChecked(true);

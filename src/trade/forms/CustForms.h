@@ -76,6 +76,10 @@ protected:
     void PutCommonFields(int MainType);
     // A text longer than its column is refused, naming its label; false then.
     bool CheckTextLengths();
+    // A VAT number typed for a party in the Kingdom (its national address names no other
+    // country) is written as the authority writes it; a wrong one is refused in words, the
+    // focus on it. An empty one is left to the window's own settings.
+    bool CheckVatNumberForm();
     // After a save: the ledger account when the company links parties with accounts. A
     // failure is shown; the party stays saved.
     void LinkAccount(int MainType);
