@@ -38,6 +38,12 @@ INSERT IGNORE INTO admn_msgs (MsgId, FormId, MsgTextA, MsgTextL) VALUES
 ('MsgChooseSafeRow', 0, 'اختر الخزينة المراد حذفها من القائمة', 'Choose the safe to delete in the list'),
 ('MsgChooseBankRow', 0, 'اختر الحساب البنكي المراد حذفه من القائمة', 'Choose the bank account to delete in the list');
 
+-- The banks' opening balances of a company that has no bank account yet.
+INSERT IGNORE INTO admn_msgs (MsgId, FormId, MsgTextA, MsgTextL) VALUES
+('NoBankAccountYet', 0,
+ 'لا يوجد حساب بنكي بعد. أنشئه من البنوك > الحسابات البنكية: أدخل رقم البنك واسمه واحفظه، ثم اضغط إضافة حساب. بعدها يُدخل رصيده الافتتاحي هنا.',
+ 'There is no bank account yet. Make one under Banks > Bank Accounts: type the bank''s code and names and save it, then press Add account. Its opening balance is then typed here.');
+
 -- A bank account and its ledger account: "Add account" on a bank not saved yet, a ledger code
 -- typed that takes no entries, and an account saved without one while the ledger is linked.
 INSERT IGNORE INTO admn_msgs (MsgId, FormId, MsgTextA, MsgTextL) VALUES

@@ -35,6 +35,15 @@ struct GridDriver
         Grid->FocusCell(Col, Row, true);
         QCoreApplication::processEvents();
     }
+    // A right click on a cell as the mouse gives it: through the window, so that the
+    // context menu event follows the press as it does on screen.
+    void RightClick(int Col, int Row) const
+    {
+        QWidget *top = Grid->window();
+        const QPoint at = Grid->viewport()->mapTo(top, Grid->CellRect(Col, Row).center());
+        QTest::mouseClick(top->windowHandle(), Qt::RightButton, {}, at);
+        QCoreApplication::processEvents();
+    }
     bool EditorOpen() const
     {
         QWidget *e = Grid->InplaceEdit() ? Grid->InplaceEdit()->Editor() : nullptr;

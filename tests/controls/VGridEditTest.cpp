@@ -4,6 +4,8 @@
 #include <QComboBox>
 #include <QDialog>
 #include <QLineEdit>
+#include <QMenu>
+#include <QContextMenuEvent>
 #include <QPushButton>
 #include <QPainter>
 #include <QScreen>
@@ -14,6 +16,7 @@
 #include <tuple>
 #include <vector>
 
+#include "GridDriver.h"
 #include "ScreenSteps.h"
 #include "VGridFixture.h"
 #include "controls/MyEdit.h"
@@ -325,6 +328,67 @@ TEST_F(VGridEditTest, SettingTheRowFromCodeSelectsChangesAndClicks)
     grid->SetRow(2);
     EXPECT_EQ(grid->CurrentRow(), 3) << "a refused move leaves the current cell";
     EXPECT_EQ(log, (Log{"click"}));
+}
+
+// The row menu acts on the current row: a right click makes the row under the mouse current
+// before the menu of its column opens, keeping the column. A value typed into the open cell
+// is taken first; a refused one keeps its row and opens no menu over another. A selection of
+// several cells clicked inside stays, and the menu key opens the menu on the current row.
+TEST_F(VGridEditTest, ARightClickMakesItsRowCurrentBeforeTheMenuOpens)
+{
+    QMenu menu;
+    menu.addAction(QStringLiteral("Delete line"));
+    grid->Columns()->Items(0)->SetPopupMenu(&menu);
+    grid->SetKeepTypedOnLeave(true);
+    const guitest::GridDriver d{grid};
+    grid->FocusCell(2, 1, true);
+    log.clear();
+    d.RightClick(0, 3);
+    EXPECT_EQ(current(), (TGridCoord{2, 3}));
+    EXPECT_EQ(log, (Log{"row 1>3"}));
+    EXPECT_TRUE(menu.isVisible());
+    menu.close();
+
+    // A value typed on row 3 is taken before the row changes.
+    QLineEdit *e = openEditor();
+    QTest::keyClicks(e, "typed");
+    d.RightClick(0, 2);
+    EXPECT_EQ(log, (Log{"validate 102", "get 102,3", "row 3>2"}));
+    EXPECT_EQ(cells[2][3], QStringLiteral("typed"));
+    EXPECT_TRUE(menu.isVisible());
+    menu.close();
+
+    // Refused: the cell stays open on its row and no menu opens.
+    accept = false;
+    e = openEditor();
+    QTest::keyClicks(e, "bad");
+    d.RightClick(0, 1);
+    EXPECT_EQ(current(), (TGridCoord{2, 2}));
+    EXPECT_TRUE(e->isVisible());
+    EXPECT_FALSE(menu.isVisible());
+    key(e, Qt::Key_Escape);
+    accept = true;
+
+    // Inside a selection of several cells (a grid that selects rather than edits) the
+    // selection stays.
+    grid->SetOptions(Exclude(grid->Options(), vgoEditing));
+    grid->FocusCell(1, 1, true);
+    QTest::mouseClick(grid->viewport(), Qt::LeftButton, Qt::ShiftModifier, grid->CellRect(2, 3).center());
+    const TGridRect selected = grid->Selection();
+    ASSERT_EQ(selected, (TGridRect{1, 1, 2, 3}));
+    grid->Columns()->Items(1)->SetPopupMenu(&menu);
+    d.RightClick(1, 2);
+    EXPECT_EQ(grid->Selection(), selected);
+    EXPECT_TRUE(menu.isVisible());
+    menu.close();
+
+    // From the keyboard the current row keeps the menu.
+    grid->FocusCell(1, 2, true);
+    QContextMenuEvent fromKeys(QContextMenuEvent::Keyboard, QPoint(-1, -1), grid->mapToGlobal(QPoint(0, 0)));
+    QApplication::sendEvent(grid->viewport(), &fromKeys);
+    EXPECT_EQ(current(), (TGridCoord{1, 2}));
+    EXPECT_TRUE(menu.isVisible());
+    menu.close();
 }
 
 TEST_F(VGridEditTest, WholeRowSelectionKeepsTheColumnAndNeverEdits)

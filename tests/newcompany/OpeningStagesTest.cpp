@@ -2,17 +2,20 @@
 // greyed entry of the till, sales or purchases names, in its tool tip, the opening stages
 // still open and where they are ended; ending one stage says which are still open; a report
 // that needs the accounts' opening balances says so when chosen. Customers Opening Balances
-// lists a customer of every branch ("All branches", the customers window's default) and
-// takes its code typed into the code cell; the balance saved reaches the customer's ledger
+// lists a customer of every branch ("All branches", the customers window's default) as it
+// opens and takes its code typed into the code cell; the balance saved reaches the customer's ledger
 // account when the stage ends, and a receipt voucher from the customer settles it in the
-// books. In a company made as the New Database window makes it, in both languages.
+// books. Banks Opening Balances says how to make a bank account while there is none. In a
+// company made as the New Database window makes it, in both languages.
 
 #include <QHelpEvent>
 #include <QMenu>
 #include <QToolTip>
 
 #include "OwnCompany.h"
+#include "safes/forms/FrmBanks.h"
 #include "safes/forms/FrmSafeDoc.h"
+#include "safes/forms/FrmTransfer.h"
 #include "trade/forms/CustStartUpForms.h"
 #include "support/TestEnv.h"
 
@@ -169,11 +172,11 @@ TEST_P(OpeningStagesTest, GreyedEntriesSayWhichOpeningStagesTheyWaitFor)
 }
 
 // A customer made with the customers window's default, every branch, is listed among the
-// opening balances of the owner's branch and found by its code typed into the code cell (Tab
-// and Enter go on to its debit); a code of no customer is refused in words and stays in the
-// cell. The balance saved reaches the customer's ledger account when the stage ends, and a
-// receipt voucher from the customer, once the books are opened, leaves its account at nil
-// and the cash in the safe.
+// opening balances of the owner's branch as the window opens, and found by its code typed
+// into the code cell (Tab and Enter go on to its debit); a code of no customer is refused in
+// words and stays in the cell. The balance saved reaches the customer's ledger account when
+// the stage ends, and a receipt voucher from the customer, once the books are opened, leaves
+// its account at nil and the cash in the safe.
 TEST_P(OpeningStagesTest, CustomersOfEveryBranchTakeTheirOpeningBalanceByTheirTypedCode)
 {
     StartProgram();
@@ -186,17 +189,25 @@ TEST_P(OpeningStagesTest, CustomersOfEveryBranchTakeTheirOpeningBalanceByTheirTy
     auto *f = dynamic_cast<TSale_FrmStartUp *>(ClickMenu(QStringLiteral("MnuStartupSale")));
     ASSERT_NE(f, nullptr);
     ExpectNoKeysIn(f);
+    auto *grid = static_cast<TVStringGrid *>(f->Grid1);
+    int c7 = 0, c8 = 0;
+    const auto find = [&] {
+        c7 = c8 = 0;
+        for (int r = grid->FixedRows(); r < grid->RowCount(); ++r) {
+            if (grid->CellText(1, r) == QLatin1String("C7"))
+                c7 = r;
+            if (grid->CellText(1, r) == QLatin1String("C8"))
+                c8 = r;
+        }
+    };
+    // Listed as the window opens, and again by Display.
+    find();
+    EXPECT_GT(c7, 0) << "the customers are not listed when the window opens";
+    EXPECT_GT(c8, 0);
     QTest::mouseClick(f->BtnDisplayReport, Qt::LeftButton);
     Settle();
     ExpectShown("the customers shown");
-    auto *grid = static_cast<TVStringGrid *>(f->Grid1);
-    int c7 = 0, c8 = 0;
-    for (int r = grid->FixedRows(); r < grid->RowCount(); ++r) {
-        if (grid->CellText(1, r) == QLatin1String("C7"))
-            c7 = r;
-        if (grid->CellText(1, r) == QLatin1String("C8"))
-            c8 = r;
-    }
+    find();
     ASSERT_GT(c7, 0) << "the customer of every branch is not listed";
     ASSERT_GT(c8, 0);
     const guitest::GridDriver d{grid};
@@ -340,6 +351,57 @@ TEST_P(OpeningStagesTest, SuppliersOpeningBalancesTakeATypedCode)
         << Shown[0].toStdString();
     Shown.clear();
     d.Key(Qt::Key_Escape);
+}
+
+// Banks Opening Balances of a company without a bank account says how to make one, naming
+// the menu's entries and the banks window's button as they show; asked for again from the
+// menu once an account is made there, it lists the account for its balance and says no more.
+TEST_P(OpeningStagesTest, BanksOpeningBalancesSayHowToMakeABankAccountWhileThereIsNone)
+{
+    StartProgram();
+    ExpectShown("the first log-in");
+    auto *f = dynamic_cast<TBnk_FrmStartup *>(ClickMenu(QStringLiteral("MnuStartupBanks")));
+    ASSERT_NE(f, nullptr);
+    ExpectNoKeysIn(f);
+    ASSERT_TRUE(f->LblEmpty->isVisible()) << "nothing said of the bank account missing";
+    EXPECT_EQ(f->LblEmpty->text(), MsgText(QStringLiteral("NoBankAccountYet")));
+    const QString where = MenuEntry(QStringLiteral("MnuBanksTrans"))->text().remove(QLatin1Char('&')) + QStringLiteral(" > ")
+                          + MenuEntry(QStringLiteral("MnuBanksData"))->text().remove(QLatin1Char('&'));
+    EXPECT_TRUE(f->LblEmpty->text().contains(where)) << where.toStdString();
+    guitest::saveScreenshot(f, QStringLiteral("banks-opening-none-%1").arg(GetParam() == loArabic ? "ar" : "en"));
+
+    // Banks > Bank Accounts: a bank, then its account on the banks' ledger account.
+    auto *banks = dynamic_cast<TBnk_FrmBanks *>(ClickMenu(QStringLiteral("MnuBanksData")));
+    ASSERT_NE(banks, nullptr);
+    EXPECT_TRUE(f->LblEmpty->text().contains(banks->BtnAdd->text().remove(QLatin1Char('&'))));
+    for (const auto &[e, t] : {std::pair{banks->EdtCode, QStringLiteral("1")},
+                               std::pair{banks->EdtNameA, QStringLiteral("بنك الرياض")},
+                               std::pair{banks->EdtNameL, QStringLiteral("Riyad Bank")}})
+        Type(e, t);
+    const QString ledger = newcompany::AccountCode(newcompany::AccBank);
+    guitest::onNextModal([&](QWidget *w) {
+        auto *d = dynamic_cast<TBnk_FrmBankAcc *>(w);
+        ASSERT_NE(d, nullptr);
+        for (const auto &[e, t] : {std::pair{d->EdtCode, QStringLiteral("01")},
+                                   std::pair{d->EdtNo, QStringLiteral("SA0380000000608010167519")},
+                                   std::pair{d->EdtAccCode, ledger}}) {
+            e->setFocus();
+            e->selectAll();
+            guitest::typeText(e, t);
+        }
+        QTest::keyClick(d->EdtAccCode, Qt::Key_Tab);
+        Settle();
+        QTest::mouseClick(d->BtnSave, Qt::LeftButton);
+        Settle();
+    });
+    QTest::mouseClick(banks->BtnAdd, Qt::LeftButton);
+    Settle();
+    ASSERT_EQ(banks->BAccounts().size(), 1u) << Shown.join(QLatin1Char('|')).toStdString();
+    ExpectShown("the bank and its account", {QStringLiteral("MsgSaved")});
+
+    ASSERT_EQ(ClickMenu(QStringLiteral("MnuStartupBanks")), f);
+    EXPECT_FALSE(f->LblEmpty->isVisible());
+    EXPECT_EQ(f->BGrid->CellText(0, 1), QStringLiteral("01"));
 }
 
 INSTANTIATE_TEST_SUITE_P(Languages, OpeningStagesTest, ::testing::Values(loArabic, loLatin),

@@ -4,6 +4,8 @@
 //   into the payment method's safe, is approved and posted, the trial balance to the cent;
 // - a credit sale at prices with VAT less a line discount, a part of it returned from its
 //   invoice: VAT Totals, the documents and the ledger agree to the cent;
+// - a return from an invoice of two lines, the second deleted from its row's menu: the
+//   return is saved with the first line's goods;
 // - a pharmacy of one's own: a medicine bought in two batches, sold at the till from one,
 //   counted short in it and settled, the day approved and posted, the trial balance;
 // - the demo logged off into such a company: the demo's e-invoicing unit signs nothing
@@ -278,6 +280,72 @@ TEST_P(OwnCompanyWalksTest, AReturnFromACreditSaleWithVatInThePriceAgreesWithThe
     const QStringList rows = VatTotalsShown();
     EXPECT_EQ(rows, QStringList{(Arabic() ? QStringLiteral("15.00|مبيعات|") : QStringLiteral("15.00|Sales|"))
                                 + QStringLiteral("357.74|119.25|238.49|35.77")});
+    CloseChildren();
+}
+
+// A credit return made from an invoice of two lines (1 Cardamom at 43.70, 2 Sukkari dates at
+// 57.50, VAT included): the cursor on the cardamom, a right click on the second row's number
+// and "Delete line" from its menu take the dates off; the return is saved with the cardamom
+// alone, 43.70 back to the customer.
+TEST_P(OwnCompanyWalksTest, DeleteLineFromTheSecondRowsMenuOfAReturnDeletesThatRow)
+{
+    ASSERT_NO_FATAL_FAILURE(OwnCompanyLoggedIn());
+    const int cardamom = Item(QStringLiteral("102"), QStringLiteral("Cardamom 250 g"), QStringLiteral("6281000020029"), "38");
+    const int dates = Item(QStringLiteral("103"), QStringLiteral("Sukkari dates 1 kg"), QStringLiteral("6281000020036"), "50");
+    ASSERT_GT(cardamom, 0);
+    ASSERT_GT(dates, 0);
+    ASSERT_NO_FATAL_FAILURE(OpeningStock(cardamom, "10", 20));
+    ASSERT_NO_FATAL_FAILURE(OpeningStock(dates, "10", 30));
+    EndOpeningBalances();
+    ASSERT_NO_FATAL_FAILURE(NewCustomer());
+    Shown.clear();
+    TSale_DocFormBase *f = CreditSaleTo(QStringLiteral("1001"));
+    ASSERT_NE(f, nullptr);
+    TItemsGridManager *g = f->GridManager();
+    Cell(f->GridItems, g->FieldIndexToGridCol(sgfCode), 1, QStringLiteral("102"));
+    Cell(f->GridItems, g->FieldIndexToGridCol(sgfQty), 1, QStringLiteral("1"));
+    Cell(f->GridItems, g->FieldIndexToGridCol(sgfCode), 2, QStringLiteral("103"));
+    Cell(f->GridItems, g->FieldIndexToGridCol(sgfQty), 2, QStringLiteral("2"));
+    ExpectShown("the invoice's lines");
+    Key(f, Qt::Key_S, Qt::ControlModifier);
+    const qint64 invoice = f->SaleDoc()->DocId();
+    ASSERT_NO_FATAL_FAILURE(ExpectSaved("the credit sale saved", invoice));
+    const QString number = f->SaleDoc()->Data()->DocCode();
+    CloseChildren();
+    // What a document holds: each line's item code and quantity, and the amount due.
+    const auto goods = [this](qint64 Doc) {
+        return Scalar(QStringLiteral("SELECT CONCAT((SELECT GROUP_CONCAT(CONCAT(i.ItemCode, 'x', ROUND(dd.UnitQty, 0)) "
+                                     "ORDER BY dd.DetId) FROM doc_det dd JOIN stor_items i ON i.ItemId=dd.ItemId WHERE "
+                                     "dd.DocId=%1), '|', (SELECT ROUND(CustomerDue, 2) FROM docs_sales WHERE DocId=%1))")
+                          .arg(Doc));
+    };
+    ASSERT_EQ(goods(invoice), QStringLiteral("102x1,103x2|158.70"));
+
+    auto *r = dynamic_cast<TSale_DocFormBaseReturn *>(ClickMenu(QStringLiteral("MnuSalesInvRetDept")));
+    ASSERT_NE(r, nullptr);
+    ExpectShown("the return window");
+    ASSERT_TRUE(PickSourceInvoice(r, 303, number, {}));
+    ExpectShown("the invoice taken");
+    Main()->activateWindow();
+    Settle();
+    ASSERT_EQ(r->SaleDoc()->Items()->Count(), 2);
+    const guitest::GridDriver d{r->GridItems};
+    d.GoTo(r->GridManager()->FieldIndexToGridCol(sgfQty), 1);
+    d.RightClick(0, 2);
+    QMenu *menu = r->GridManager()->PopupMenu();
+    ASSERT_TRUE(menu && menu->isVisible()) << "no menu on the row's number";
+    QAction *del = menu->findChild<QAction *>(QStringLiteral("MnuGridItem1"));
+    ASSERT_NE(del, nullptr);
+    EXPECT_EQ(del->text(), Arabic() ? QStringLiteral("حذف السطر") : QStringLiteral("Delete line"));
+    QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(del).center());
+    Settle();
+    ExpectShown("the line deleted");
+    ASSERT_EQ(r->SaleDoc()->Items()->Count(), 1);
+    EXPECT_EQ(r->GridItems->CellText(r->GridManager()->FieldIndexToGridCol(sgfCode), 1), QStringLiteral("102"));
+    Key(r, Qt::Key_S, Qt::ControlModifier);
+    const qint64 ret = r->SaleDoc()->DocId();
+    ASSERT_NO_FATAL_FAILURE(ExpectSaved("the return saved", ret));
+    EXPECT_EQ(goods(ret), QStringLiteral("102x1|43.70"));
     CloseChildren();
 }
 

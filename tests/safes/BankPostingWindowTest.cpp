@@ -1,7 +1,7 @@
 // The bank vouchers of the fixture company posted through the posting wizard as the menu opens
-// it: the bank kind lists the user's bank accounts, the chosen account's vouchers of the year,
-// and posts them into the ledger; a voucher whose other side has no account posts nothing.
-// (What the entries hold is the ledger tests' business; here the window and its road run.)
+// it: the bank kind lists the user's bank accounts, the chosen account's vouchers of the year
+// with their values, and posts them into the ledger; a voucher whose other side has no account
+// posts nothing. (What the entries hold is the ledger tests' business; here the window and its road run.)
 
 #include <QComboBox>
 #include <QPlainTextEdit>
@@ -98,6 +98,9 @@ protected:
         if (W->Page() != TJoin_FrmPost::pgDocs)
             return 0;
         const int listed = W->GrdDocs->RowCount() - 1;
+        ListedValues.clear();
+        for (int r = 1; r <= listed; ++r)
+            ListedValues << W->GrdDocs->CellText(6, r);
         W->BtnSelAll->click();
         W->GoNext();
         W->GoNext();
@@ -134,6 +137,8 @@ protected:
     }
 
     QStringList ErrorTexts;
+    // The Value column of the vouchers the wizard listed.
+    QStringList ListedValues;
     ScopedHook<TShowLinkErrClass> ErrorsWindow;
     ScopedHook<TUserPrompts> Prompts;
     ScopedHook<TMakeModuleEntryFunc> Maker;
@@ -150,6 +155,7 @@ TEST_F(BankPostingWindowTest, TheBanksVouchersArePostedFromTheWizard)
 
     // The supplier of the cheque has no account yet: the run posts nothing and says why.
     ASSERT_EQ(ToTheLastStep(), 1);
+    EXPECT_EQ(ListedValues, QStringList{QStringLiteral("120.00")}) << "the cheque's value";
     WhenErrorsShow();
     EXPECT_FALSE(W->Post());
     // The errors window lists the supplier of the cheque among the items without an account.

@@ -199,6 +199,9 @@ TEST_F(SafesPostingTest, VouchersAndTheDaysVouchersArePostedOnce)
     data.CheckFilterValue(0, Safe1);
     ASSERT_TRUE(data.LoadReport());
     ASSERT_EQ(data.RepList().Count(), 2);
+    // Each voucher is listed with its value.
+    EXPECT_EQ((QStringList{data.RepList().Items(0)->MoneyValue.toString(), data.RepList().Items(1)->MoneyValue.toString()}),
+              (QStringList{QStringLiteral("60"), QStringLiteral("15")}));
     data.RepList().Sel_All();
     const bool posted = data.PostTrans(loLatin);
     if (!posted && data.LastEntryMaker())

@@ -15,6 +15,7 @@
 #include "controls/VirtualKeys.h"
 #include "controls/grid/VInplaceEdit.h"
 #include "stores/QtyCalculators.h"
+#include "stores/StoreConsts.h"
 #include "stores/ItemSearch.h"
 #include "foundation/ScopedHook.h"
 #include "stores/docs/StoreDoc.h"
@@ -189,6 +190,59 @@ TEST_F(StoreDocGridTest, CtrlDeleteRemovesALineOnlyWhileTheDocumentCanChange)
     d.Key(Qt::Key_Delete, Qt::ControlModifier);
     ASSERT_EQ(Lines(f)->Count(), 1);
     EXPECT_EQ(f->GridItems->CellText(Col(f, 2), 1), QStringLiteral("B1"));
+}
+
+// Every command of the row menu acts on the row right-clicked, not on the row that held the
+// cursor: the item's card, its stock per store, its cost, its movement, and delete.
+TEST_F(StoreDocGridTest, TheRowMenuActsOnTheRowRightClicked)
+{
+    const quint32 a = SaveItem(QStringLiteral("A1"), QStringLiteral("قلم"), 1, 2);
+    const quint32 b = SaveItem(QStringLiteral("B1"), QStringLiteral("دفتر"), 7, 9);
+    SaveItem(QStringLiteral("C1"), QStringLiteral("ممحاة"), 3, 4);
+    QString seen;
+    ScopedHook<std::function<void(quint32)>> card(DoShowItemData, [&](quint32 Id) { seen = QString::number(Id); });
+    ScopedHook<std::function<void(quint32, const QString &, const QString &)>> stocks(
+        DoShowItemStocks, [&](quint32 Id, const QString &Code, const QString &) { seen = QString::number(Id) + Code; });
+    ScopedHook<std::function<void(QObject *, Money, Money)>> cost(
+        DoShowItemCost, [&](QObject *, Money, Money Cost) { seen = Cost.toString(); });
+    ScopedHook<std::function<void(quint32, const QString &, const QString &, int, int, int)>> trans(
+        DoShowItemTrans,
+        [&](quint32 Id, const QString &Code, const QString &, int, int, int) { seen = QString::number(Id) + Code; });
+    auto *f = Open<TStore_FrmDocAdd>();
+    for (const char *code : {"A1", "B1", "C1"})
+        EnterCode(f, QLatin1String(code));
+    ASSERT_EQ(Lines(f)->Count(), 3);
+    const guitest::GridDriver d = Driver(f);
+    QMenu *menu = f->GridManager()->PopupMenu();
+    ASSERT_NE(menu, nullptr);
+    // The cursor on row 1, a right click on row 2's number, the entry clicked in the menu.
+    auto choose = [&](const char *Entry) {
+        d.GoTo(Col(f, 4), 1);
+        d.RightClick(0, 2);
+        QAction *entry = menu->findChild<QAction *>(QLatin1String(Entry));
+        if (!entry || !menu->isVisible())
+            return false;
+        QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(entry).center());
+        QCoreApplication::processEvents();
+        return true;
+    };
+    const struct {
+        const char *Entry;
+        QString Seen;
+    } cases[] = {{"MnuGridItem2", QString::number(b)},
+                 {"MnuGridItem3", QString::number(b) + QStringLiteral("B1")},
+                 {"MnuGridItem4", QStringLiteral("7")},
+                 {"MnuGridItem5", QString::number(b) + QStringLiteral("B1")}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.Entry);
+        seen.clear();
+        ASSERT_TRUE(choose(c.Entry));
+        EXPECT_EQ(seen, c.Seen);
+    }
+    ASSERT_TRUE(choose("MnuGridItem1"));
+    ASSERT_EQ(Lines(f)->Count(), 2);
+    EXPECT_EQ(Lines(f)->Items(0)->ItemIdValue(), a);
+    EXPECT_EQ(f->GridItems->CellText(Col(f, 2), 2), QStringLiteral("C1"));
 }
 
 TEST_F(StoreDocGridTest, TheNameListIsSizedToItsColumn)

@@ -1,6 +1,7 @@
 #include "controls/grid/VStringGrid.h"
 
 #include <QContextMenuEvent>
+#include <algorithm>
 #include <QHash>
 #include <QMenu>
 #include <QPainter>
@@ -304,6 +305,25 @@ void TCustomVStringGrid::DoContextPopup(const QPoint &MousePos, bool &Handled)
     Handled = false;
 }
 
+bool TCustomVStringGrid::MoveToClickedRow(const QPoint &MousePos)
+{
+    const TGridCoord cell = MouseCoord(MousePos.x(), MousePos.y());
+    if (cell.Col < 0 || cell.Row < FixedRows() || cell.Row >= RowCount() || cell.Row == CurrentRow())
+        return true;
+    // A click inside a selection of several cells keeps that selection: its menu acts on it.
+    const TGridRect sel = GetSelection();
+    const bool severalCells = sel.Left != sel.Right || sel.Top != sel.Bottom;
+    if (severalCells && cell.Col >= sel.Left && cell.Col <= sel.Right && cell.Row >= sel.Top && cell.Row <= sel.Bottom)
+        return true;
+    // As a left click: what was typed in the open cell is taken first, and a refused value
+    // keeps its cell (and no menu opens over another row).
+    if (!TakeTypedValue())
+        return false;
+    HideEdit();
+    MoveCurrent(std::max(CurrentCol(), FixedCols()), cell.Row, true, true);
+    return CurrentRow() == cell.Row;
+}
+
 void TCustomVStringGrid::contextMenuEvent(QContextMenuEvent *e)
 {
     const bool fromKeyboard = e->reason() == QContextMenuEvent::Keyboard;
@@ -311,6 +331,13 @@ void TCustomVStringGrid::contextMenuEvent(QContextMenuEvent *e)
     DoContextPopup(fromKeyboard ? QPoint(-1, -1) : e->pos(), handled);
     if (handled || !MenueToUse) {
         e->ignore();
+        return;
+    }
+    // The row under the mouse becomes the current row before its menu opens: the menu's
+    // commands (delete the line, the item's card, its movement ...) act on the current row,
+    // and must act on the row the user pointed at, not on the one that held the cursor.
+    if (!fromKeyboard && !MoveToClickedRow(e->pos())) {
+        e->accept();
         return;
     }
     QPoint global = e->globalPos();

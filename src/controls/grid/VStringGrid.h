@@ -138,6 +138,9 @@ protected:
     void paintEvent(QPaintEvent *e) override;
 
 private:
+    // Makes the row under a right click (client point) the current row, keeping the column;
+    // false when the row could not be entered.
+    bool MoveToClickedRow(const QPoint &MousePos);
     std::unique_ptr<TVGridRowSpans> FRowSpans;
     bool FRowSpansActive = false;
     bool FAutoRowSize = false;

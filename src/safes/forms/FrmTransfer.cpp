@@ -191,6 +191,12 @@ TSaf_FrmSafesStartup::TSaf_FrmSafesStartup(QWidget *AOwner) : TBaseForm(AOwner)
     top->addWidget(Label1);
     top->addWidget(CmbBranches, 1);
     l->addWidget(BranchBox);
+    LblEmpty = new QLabel(ClientArea());
+    LblEmpty->setObjectName(QStringLiteral("LblEmpty"));
+    LblEmpty->setWordWrap(true);
+    LblEmpty->setStyleSheet(QStringLiteral("color: #D50000"));
+    LblEmpty->hide();
+    l->addWidget(LblEmpty);
     BGrid = trGrid(ClientArea(), "BGrid", 4);
     const int widths[] = {70, 200, 200, 120};
     for (int i = 0; i < 4; ++i)
@@ -247,6 +253,7 @@ void TSaf_FrmSafesStartup::LoadFormStrings()
                     {"BGrid.2", "Latin name", "الاسم اللاتيني"},
                     {"BGrid.3", "Opening balance", "رصيد أول المدة"}});
     TBaseForm::LoadFormStrings();
+    LblEmpty->setText(EmptyListText());
 }
 
 void TSaf_FrmSafesStartup::CmbBranchesClick()
@@ -256,6 +263,8 @@ void TSaf_FrmSafesStartup::CmbBranchesClick()
     FSafesList.Load(quint32(FBranchId), SafeTypeToLoad());
     BGrid->SetRowCount(1 + qMax(1, FSafesList.Count()));
     BGrid->update();
+    LblEmpty->setText(EmptyListText());
+    LblEmpty->setVisible(FSafesList.Count() == 0 && !LblEmpty->text().isEmpty());
 }
 
 bool TSaf_FrmSafesStartup::BtnSaveClick()
@@ -306,6 +315,22 @@ void TBnk_FrmStartup::DoMyInitialize(quint32 &AModuleId, quint32 &AFormId, TLang
     AModuleId = 5;
     AFormId = 613;
     ADesignLang = loArabic;
+}
+
+QString TBnk_FrmStartup::EmptyListText()
+{
+    return FormMsg(this, QStringLiteral("NoBankAccountYet"),
+                   "There is no bank account yet. Make one under Banks > Bank Accounts: type the bank's code and "
+                   "names and save it, then press Add account. Its opening balance is then typed here.",
+                   "لا يوجد حساب بنكي بعد. أنشئه من البنوك > الحسابات البنكية: أدخل رقم البنك واسمه واحفظه، ثم اضغط "
+                   "إضافة حساب. بعدها يُدخل رصيده الافتتاحي هنا.");
+}
+
+void TBnk_FrmStartup::OpenedAgain()
+{
+    if (EdtFund->isVisible() || FSafesList.Modified())
+        return;
+    CmbBranchesClick();
 }
 
 void TBnk_FrmStartup::LoadBranches()

@@ -59,12 +59,16 @@ public:
     TMyFloatEdit *EdtFund = nullptr;
     QPushButton *BtnSave = nullptr, *BtnCancel = nullptr;
     QWidget *BranchBox = nullptr;
+    // Says what to do when the list has nothing to take a balance (shown only then).
+    QLabel *LblEmpty = nullptr;
 
 protected:
     void FormCreate() override;
     void closeEvent(QCloseEvent *e) override;
     virtual int SafeTypeToLoad() { return -1; }
     virtual void LoadBranches() {}
+    // What LblEmpty says over an empty list (nothing: the label stays hidden).
+    virtual QString EmptyListText() { return {}; }
 
     int FBranchId = 0;
     TSafeStartupList FSafesList;
@@ -86,10 +90,14 @@ class TBnk_FrmStartup : public TSaf_FrmSafesStartup
 public:
     using TSaf_FrmSafesStartup::TSaf_FrmSafesStartup;
     void DoMyInitialize(quint32 &AModuleId, quint32 &AFormId, TLangOption &ADesignLang) override;
+    // Asked for again from the menu (a bank account made meanwhile), the accounts are read
+    // again unless balances typed here wait to be saved.
+    void OpenedAgain() override;
 
 protected:
     int SafeTypeToLoad() override { return 1; }
     void LoadBranches() override;
+    QString EmptyListText() override;
 };
 
 // The opening balances of the expense clients of one type, as debit or credit.

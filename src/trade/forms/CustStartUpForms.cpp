@@ -245,6 +245,9 @@ void TSale_FrmStartUp::FormCreate()
     CmbBranch->setVisible(!oneBranch);
     LblBranch->setVisible(!oneBranch);
     TGnrl_FrmBaseRepGridMem::FormCreate();
+    // The parties of the first type and branch are listed as the window opens; Display
+    // shows those of another type or branch once chosen.
+    BtnDisplayReportClick();
 }
 
 void TSale_FrmStartUp::LoadFormStrings()
