@@ -230,13 +230,14 @@ void BM_ItemsMovementTotals(benchmark::State &State)
 }
 
 // The stock of every item of store 1 at the end of a day with its price by each method and
-// its average cost on that day.
+// its average cost on that day (a sale list left blank at the sale price).
 QByteArray rawStoreValues(int ToDay)
 {
     return QStringLiteral(
                "SELECT si.ItemCode, si.ItemNameL, '', t.Stock, 'Piece', ROUND(IFNULL((SELECT q.AvgCost FROM doc_det_qty "
                "AS q WHERE q.StoreId = 1 AND q.ItemId = t.ItemId AND q.DocDate <= %1 ORDER BY q.DocDate DESC, q.DocId "
-               "DESC, q.DetId DESC LIMIT 1), 0), 4), u.Price1, u.Price2, u.Price3, u.Price4, u.Price5, u.PPrice, "
+               "DESC, q.DetId DESC LIMIT 1), 0), 4), u.Price1, IF(u.Price2 = 0, u.Price1, u.Price2), IF(u.Price3 = 0, "
+               "u.Price1, u.Price3), IF(u.Price4 = 0, u.Price1, u.Price4), IF(u.Price5 = 0, u.Price1, u.Price5), u.PPrice, "
                "ROUND(u.Cost, 4), si.ItemId FROM (SELECT dd.ItemId, SUM(SIGN(dd.Effect) * dd.UnitQty * dd.UnitFactor) "
                "AS Stock FROM doc_det AS dd INNER JOIN docs AS d ON d.DocId = dd.DocId WHERE (dd.StoreId = 1) AND "
                "(dd.Effect <> 0) AND (d.DocDate <= %1) GROUP BY dd.ItemId HAVING Stock <> 0) AS t INNER JOIN stor_items "

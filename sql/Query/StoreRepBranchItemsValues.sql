@@ -1,10 +1,11 @@
 -- The stock of the chosen items in the stores of a branch ($StoreCond; every store without
 -- it), as it is now, with its price by every valuation method (the names of main type 10, in
--- their order): 1 the average cost over those stores (weighted by their stock), 2 to 6 the
--- sale prices 1 to 5 of the first unit, 7 its purchase price, 8 its cost. Columns: code
--- (with $UseBarcode 1 the item's international barcode where it has one), name, model,
--- stock in base units, base unit, the eight prices (the sale and purchase prices to four
--- decimals, the two costs as the stores keep them), item id. Items without stock are left out.
+-- their order): 1 the average cost over those stores (weighted by their stock), 2 to 6 what a
+-- sale on price lists 1 to 5 of the first unit charges (the program puts them in, a list left
+-- blank at the sale price), 7 its purchase price, 8 its cost. Columns: code (with $UseBarcode 1
+-- the item's international barcode where it has one), name, model, stock in base units, base
+-- unit, the eight prices (the sale and purchase prices to four decimals, the two costs as the
+-- stores keep them), item id. Items without stock are left out.
 SELECT IF($UseBarcode = 1,
           IFNULL((SELECT b.Barcode FROM stor_items_barcode AS b WHERE b.ItemId = dd.ItemId ORDER BY b.Idx LIMIT 1),
                  dd.ItemCode),
@@ -12,8 +13,7 @@ SELECT IF($UseBarcode = 1,
        dd.ItemName$LangChar AS ItemName, IFNULL(sp.Model, '') AS Model, t.Stock,
        IFNULL(u.UnitName$LangChar, '') AS UnitName,
        IFNULL(t.CostValue / t.Stock, 0) AS AvgCost,
-       IFNULL(iu.Price1, 0) AS Price1, IFNULL(iu.Price2, 0) AS Price2, IFNULL(iu.Price3, 0) AS Price3,
-       IFNULL(iu.Price4, 0) AS Price4, IFNULL(iu.Price5, 0) AS Price5, IFNULL(iu.PPrice, 0) AS PPrice,
+       $SalePrices, IFNULL(iu.PPrice, 0) AS PPrice,
        IFNULL(iu.Cost, 0) AS Cost, dd.ItemId
 FROM (
   SELECT ItemId, SUM(Stock) AS Stock, SUM(Stock * PPrice) AS CostValue

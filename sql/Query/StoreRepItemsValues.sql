@@ -1,11 +1,12 @@
 -- The stock of the chosen items in a store, as it stood at the end of a past day when
 -- $DateCond names one, with its price by every valuation method (the names of main type 10,
--- in their order): 1 the store's average cost on that day, 2 to 6 the sale prices 1 to 5 of
--- the first unit, 7 its purchase price, 8 its cost. Columns: code (with $UseBarcode 1 the
--- item's international barcode where it has one), name, model, stock in base units, base
--- unit, the eight prices (the sale and purchase prices to four decimals, the two costs as
--- the stores keep them: the value of a large stock at a cost rounded to four decimals is off
--- by cents), item id. Items without stock are left out.
+-- in their order): 1 the store's average cost on that day, 2 to 6 what a sale on price lists
+-- 1 to 5 of the first unit charges (the program puts them in, a list left blank at the sale
+-- price), 7 its purchase price, 8 its cost. Columns: code (with $UseBarcode 1 the item's
+-- international barcode where it has one), name, model, stock in base units, base unit, the
+-- eight prices (the sale and purchase prices to four decimals, the two costs as the stores
+-- keep them: the value of a large stock at a cost rounded to four decimals is off by cents),
+-- item id. Items without stock are left out.
 -- The stock follows the documents' dates: a late-entered line counts at its date.
 SELECT IF($UseBarcode = 1,
           IFNULL((SELECT b.Barcode FROM stor_items_barcode AS b WHERE b.ItemId = si.ItemId ORDER BY b.Idx LIMIT 1),
@@ -18,8 +19,7 @@ SELECT IF($UseBarcode = 1,
                   WHERE (q.StoreId = $StoreId) AND (q.ItemId = t.ItemId) AND (q.DocDate <= $ToDate)
                   ORDER BY q.DocDate DESC, q.DocId DESC, q.DetId DESC LIMIT 1),
                  ssi.PPrice), 0) AS AvgCost,
-       IFNULL(iu.Price1, 0) AS Price1, IFNULL(iu.Price2, 0) AS Price2, IFNULL(iu.Price3, 0) AS Price3,
-       IFNULL(iu.Price4, 0) AS Price4, IFNULL(iu.Price5, 0) AS Price5, IFNULL(iu.PPrice, 0) AS PPrice,
+       $SalePrices, IFNULL(iu.PPrice, 0) AS PPrice,
        IFNULL(iu.Cost, 0) AS Cost, si.ItemId
 FROM (
   SELECT dd.ItemId, SUM(SIGN(dd.Effect) * (dd.UnitQty + dd.BonusQty) * dd.UnitFactor) AS Stock

@@ -285,6 +285,12 @@ INSERT IGNORE INTO admn_msgs (MsgId, FormId, MsgTextA, MsgTextL) VALUES
 ('ImportLineNoExpiry', 0, 'خطأ في السطر %1 : الملف يعطي الصنف %2 رقم تشغيلة أو تاريخ صلاحية، والصنف لا يحفظ تواريخ الصلاحية: اجعله دواءً أولاً ثم استورد سطره من جديد.',
  'Error at line %1 : The file gives the item %2 a batch or an expiry date, and the item keeps no expiry dates: mark it a medicine first, then import its row again.');
 
+-- An imported row whose expiry date does not read as a date in the format chosen (31/13/2027):
+-- the row is refused and named with the text, rather than its line stored without a date.
+INSERT IGNORE INTO admn_msgs (MsgId, FormId, MsgTextA, MsgTextL) VALUES
+('ImportLineBadExpiry', 0, 'خطأ في السطر %1 : تاريخ الصلاحية "%3" للصنف %2 ليس تاريخاً بتنسيق التاريخ المختار: صحح التاريخ في الملف أو اختر تنسيقه ثم استورد سطره من جديد.',
+ 'Error at line %1 : The expiry date "%3" of the item %2 is not a date in the date format chosen: correct the date in the file or choose its format, then import its row again.');
+
 -- The pharmacy's batches: a line without one, one the store never received, one of another
 -- expiry, one that holds less than the line takes, and the question before an expired batch
 -- is bought or sold. The missing batch of earlier versions was "not valid"; a text a company

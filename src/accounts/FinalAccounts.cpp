@@ -7,6 +7,7 @@
 #include "foundation/db/AbstractDbEngine.h"
 #include "foundation/db/AbstractRecordSet.h"
 #include "foundation/db/TransactionGuard.h"
+#include "stores/ItemUnits.h"
 
 #include <QStringList>
 
@@ -212,6 +213,17 @@ QStringList GoodsStockFundsSql(const QString &Value, const QString &Db)
                 .arg(Db, Value)};
 }
 
+QString StockLinkPriceSql(int Kind, const QString &UnitAlias)
+{
+    if (Kind >= 2 && Kind <= 6)
+        return TBaseStoreUnit::SalePriceOfListSql(Kind - 2, UnitAlias);
+    if (Kind == 7)
+        return UnitAlias + QStringLiteral(".PPrice");
+    if (Kind == 8)
+        return UnitAlias + QStringLiteral(".Cost");
+    return QString();
+}
+
 Money TFinalAccounts::GetCurrentStock_Stores()
 {
     FCurrrentStock = Money::fromRaw(-Money::Scale);
@@ -221,14 +233,12 @@ Money TFinalAccounts::GetCurrentStock_Stores()
     int kind = AppBaseHelper->SettingValue(QStringLiteral("StockLinkType")).toInt(&ok);
     if (!ok)
         kind = 1;
-    static const char *const Columns[] = {"Price1", "Price2", "Price3", "Price4", "Price5", "PPrice", "Cost"};
-    QString sql;
-    if (kind >= 2 && kind <= 8)
-        sql = QStringLiteral("SELECT SUM(ssi.Stock * siu.%1) FROM stor_store_items AS ssi INNER JOIN stor_it_units AS "
-                             "siu ON ssi.ItemId = siu.ItemId AND siu.UnitNo=1 ")
-                  .arg(QLatin1String(Columns[kind - 2]));
-    else
-        sql = QStringLiteral("SELECT SUM(Stock * PPrice) FROM stor_store_items");
+    const QString price = StockLinkPriceSql(kind, QStringLiteral("siu"));
+    const QString sql = !price.isEmpty()
+                            ? QStringLiteral("SELECT SUM(ssi.Stock * %1) FROM stor_store_items AS ssi INNER JOIN "
+                                             "stor_it_units AS siu ON ssi.ItemId = siu.ItemId AND siu.UnitNo=1 ")
+                                  .arg(price)
+                            : QStringLiteral("SELECT SUM(Stock * PPrice) FROM stor_store_items");
     const QVariant v = GetValue(sql);
     if (GetErrorNo() != 0)
         return FCurrrentStock;

@@ -57,6 +57,13 @@ extern std::function<bool(const QString &Caption, const QString &Prompt, QString
 // lines lack of its negation. Value is an SQL expression (a number, a server variable).
 QStringList GoodsStockFundsSql(const QString &Value, const QString &Db = QString());
 
+// The price at which the stock is valued by the setting "StockLinkType" Kind, as an SQL
+// expression on the stor_it_units row UnitAlias of the item's first unit: 2 to 6 what a sale
+// on price list 1 to 5 charges (a list left blank, the sale price), 7 the purchase price, 8
+// the cost; empty for any other kind (the stores' average cost). The final accounts and the
+// year close value the stock alike.
+QString StockLinkPriceSql(int Kind, const QString &UnitAlias);
+
 class TFinalAccounts : public TDbObject
 {
 public:

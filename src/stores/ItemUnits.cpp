@@ -40,6 +40,15 @@ Money TBaseStoreUnit::SalePriceOfList(int Index) const
     return p == Money() ? Prices(0) : p;
 }
 
+QString TBaseStoreUnit::SalePriceOfListSql(int Index, const QString &Alias)
+{
+    const QString first = Alias + QStringLiteral(".Price1");
+    if (Index <= 0 || Index > 4)
+        return first;
+    const QString list = QStringLiteral("%1.Price%2").arg(Alias, QString::number(Index + 1));
+    return QStringLiteral("IF(%1 = 0, %2, %1)").arg(list, first);
+}
+
 Money TBaseStoreUnit::LowestPriceOfList(int Index) const
 {
     if (Index <= 0)

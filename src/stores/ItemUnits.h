@@ -70,6 +70,10 @@ public:
     // none (0) when the owner gave no list from 2 down to Index a price. A blank list is no
     // floor: only list 1 itself holds a sale at the sale price.
     Money LowestPriceOfList(int Index) const;
+    // SalePriceOfList as an SQL expression on the stor_it_units row Alias: what a sale on list
+    // Index (0 to 4) of that unit charges. Stock valued at a sale price list takes it, so
+    // that a list left blank is worth the sale price there too, not 0.
+    static QString SalePriceOfListSql(int Index, const QString &Alias);
     TBaseLisStoreUnit *Owner() const { return FOwner; }
     void SetOwner(TBaseLisStoreUnit *V) { FOwner = V; }
 

@@ -11,6 +11,7 @@
 #include "foundation/db/ColumnSizes.h"
 #include "foundation/db/MemoryRecordSet.h"
 #include "foundation/db/TransactionGuard.h"
+#include "stores/ItemUnits.h"
 
 namespace StoreEngine {
 
@@ -631,6 +632,21 @@ QString GetRepItemsExpireSql(int StoreId, int FromDate, int ToDate)
                    {StoreId, FromDate, ToDate, SqlRaw(GetItemSort(QString()))});
 }
 
+namespace {
+
+// The valuation reports' prices of sale lists 1 to 5 (columns Price1 to Price5) on the item's
+// first unit (its stor_it_units row "iu"): what a sale on each list charges.
+QString valuedSalePrices()
+{
+    QStringList columns;
+    for (int l = 0; l < 5; ++l)
+        columns << QStringLiteral("IFNULL(%1, 0) AS Price%2")
+                       .arg(TBaseStoreUnit::SalePriceOfListSql(l, QStringLiteral("iu")), QString::number(l + 1));
+    return columns.join(QStringLiteral(", "));
+}
+
+} // namespace
+
 QString GetRepBranchItemsValSql(int BranchId, const QString &ItemIds, bool UseBarcode)
 {
     const QString storeCond =
@@ -639,9 +655,9 @@ QString GetRepBranchItemsValSql(int BranchId, const QString &ItemIds, bool UseBa
                                 QStringLiteral("$BranchId"), {BranchId})
                       : QString();
     return SFormat(GetScript(QStringLiteral("StoreRepBranchItemsValues")),
-                   QStringLiteral("$StoreCond,$ItemCond,$Sort,$UseBarcode"),
+                   QStringLiteral("$StoreCond,$ItemCond,$Sort,$UseBarcode,$SalePrices"),
                    {storeCond, SqlRaw(QStringLiteral("AND (ItemId IN (%1))").arg(ItemIds)),
-                    SqlRaw(GetItemSort(QStringLiteral("dd"))), UseBarcode ? 1 : 0});
+                    SqlRaw(GetItemSort(QStringLiteral("dd"))), UseBarcode ? 1 : 0, SqlRaw(valuedSalePrices())});
 }
 
 QString GetRepStoreItemsValSqlX(int StoreId, const QString &ItemCond, int ToDate, bool UseBarcode)
@@ -655,9 +671,9 @@ QString GetRepStoreItemsValSqlX(int StoreId, const QString &ItemCond, int ToDate
                     : QString();
     // The store's id is also where the statement reads the store's average cost.
     return SFormat(GetScript(QStringLiteral("StoreRepItemsValues")),
-                   QStringLiteral("$DateCond,$StoreCond,$ItemCond,$Sort,$ToDate,$UseBarcode,$StoreId"),
+                   QStringLiteral("$DateCond,$StoreCond,$ItemCond,$Sort,$ToDate,$UseBarcode,$StoreId,$SalePrices"),
                    {dateCond, storeCond, SqlRaw(ItemCond), SqlRaw(GetItemSort(QStringLiteral("si"))), ToDate,
-                    UseBarcode ? 1 : 0, qMax(StoreId, 0)});
+                    UseBarcode ? 1 : 0, qMax(StoreId, 0), SqlRaw(valuedSalePrices())});
 }
 
 QString GetRepItemStoresStockSql(quint32 ItemId)

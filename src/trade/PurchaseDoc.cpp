@@ -245,6 +245,12 @@ std::unique_ptr<TStoreDocDetails> TPurchaseDoc::CreateDetails()
     return std::make_unique<TPurchDocDetails>(this);
 }
 
+bool TPurchaseDoc::GetLimitsToSource()
+{
+    TStoreDocType *t = TypeData();
+    return TSalePurchDoc::GetLimitsToSource() || (GetStoreEffect() == deDecrease && t && t->DependentOnId() > 0);
+}
+
 bool TPurchaseDoc::GetVatInPrice()
 {
     if (DocId() > 0 && FSalesData)

@@ -126,6 +126,9 @@ public:
     TCacheSalesMan *GetDocMan() override { return FMyMan.get(); }
     void UseMan(TCacheSalesMan *Man) override { Q_UNUSED(Man); }
     std::unique_ptr<TPurchSalesData> CreateSalesData() override;
+    // A purchase made back from its invoice (a type made from another type, taking stock
+    // out) gives back at most what each invoice line has left, as a sale's return does.
+    bool GetLimitsToSource() override;
 
 private:
     std::unique_ptr<TCachePurchaseMan> FMyMan;

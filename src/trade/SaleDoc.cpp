@@ -207,20 +207,6 @@ bool TSaleDetItem::ValidatePrice() const
     return const_cast<TSaleDetItem *>(this)->ValidatePrice(prices::ToMoney(TypedPrice()));
 }
 
-bool TSaleDetItem::ValidateQty(Money &Allowed, Money Qty)
-{
-    if (!TSalePurchDetItem::ValidateQty(Allowed, Qty))
-        return false;
-    TSaleDoc *d = Doc();
-    if (!d || !d->Data() || d->Data()->OtherDocId() <= 0 || !d->IsReturnDoc() || SrcDetId() == 0)
-        return true;
-    // What the source line gave, less every earlier return of it (this line's own stored
-    // row excepted: it is what is being changed), in the line's unit; read as it is now.
-    const TReturnedLine &s = SourceLine(true);
-    Allowed = Div(s.SoldAll - s.ReturnedAll, Whole(qMax(1, UnitFactor())));
-    return Allowed >= Qty;
-}
-
 bool TSaleDetItem::ShowQtyDialog()
 {
     return ExecuteQtyCalcDialog(this);

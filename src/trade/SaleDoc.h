@@ -44,9 +44,6 @@ public:
     double GetUnitCost() const override;
     void GetDefUnitPrice() override;
     bool CanEditPrice() const override;
-    // The store check, then, on a return of a source document, what is left to return of
-    // the source line (Allowed).
-    bool ValidateQty(Money &Allowed, Money Qty) override;
     // The price the line holds (the grid has just set it).
     bool ValidatePrice() const override;
     bool ShowQtyDialog() override;

@@ -1,6 +1,8 @@
 #include "trade/SalePurchDoc.h"
 
+#include <QRegularExpression>
 #include <cmath>
+#include <set>
 #include <stdexcept>
 
 #include "documents/CacheLists.h"
@@ -350,6 +352,103 @@ void TSalePurchDetItem::TakeSourceShare()
     FShareTaken = true;
 }
 
+bool TSalePurchDetItem::SourceCapped()
+{
+    TSalePurchDoc *d = Doc();
+    if (!d || !d->Data() || d->Data()->OtherDocId() <= 0 || FSrcDetId == 0 || !d->LimitsToSource())
+        return false;
+    // A sale's return holds every line it made from its invoice; another document only the
+    // lines whose source gave the stock it gives back (an invoice's, not an order's).
+    return d->IsReturnDoc() || SourceLine().Found;
+}
+
+Money TSalePurchDetItem::LeftToReturn(bool Locked)
+{
+    const Money factor = Whole(qMax(1, UnitFactor()));
+    if (!Locked) {
+        const TReturnedLine &s = SourceLine(true);
+        return Div(s.SoldAll - s.ReturnedAll, factor);
+    }
+    TSalePurchDoc *d = Doc();
+    TDbObject *db = Db();
+    if (!d || !db)
+        return Money();
+    // The invoice line as stored now, its row held to COMMIT (the save holds it already);
+    // then its other returns, read as stored now and held so: a read of this transaction's
+    // first view of the database would miss a return another workstation saved meanwhile.
+    Money sold;
+    {
+        std::unique_ptr<TAbstractRecordSet> rs = db->CreateRecordSet(
+            QStringLiteral("SELECT %1 FROM doc_det AS dd WHERE dd.DetId=%2 FOR UPDATE")
+                .arg(QLatin1String(ReturnedLineColumns), QString::number(FSrcDetId)));
+        if (rs && rs->RowCount() > 0 && rs->MoveTo(0)) {
+            Money qty;
+            TReturnedLine::TAmounts a;
+            readReturnedRow(rs.get(), qty, sold, a);
+        }
+    }
+    const int e = int(d->StoreEffect());
+    QString moves = QStringLiteral("(dd.Effect=%1)").arg(QString::number(e));
+    if (IsService()) {
+        // A service moves no stock: its returns are the service lines of the documents whose
+        // type would move it so (the types read apart, the read that holds rows holds none of
+        // theirs).
+        const QString types =
+            db->GetValue(QStringLiteral("SELECT GROUP_CONCAT(DocTypeId) FROM admn_doc_types WHERE StoreEffect=%1")
+                             .arg(QString::number(e)))
+                .toString();
+        static const QRegularExpression ids(QStringLiteral("^[0-9]+(,[0-9]+)*$"));
+        if (ids.match(types).hasMatch())
+            moves = QStringLiteral("((dd.Effect=%1) OR ((dd.Effect=0) AND (d.DocTypeId IN (%2))))")
+                        .arg(QString::number(e), types);
+    }
+    Money returned;
+    std::unique_ptr<TAbstractRecordSet> rs = db->CreateRecordSet(
+        QStringLiteral("SELECT %1 FROM doc_det AS dd INNER JOIN docs AS d ON d.DocId=dd.DocId WHERE (d.Deleted=0) AND "
+                       "(dd.SrcDetId=%2) AND (dd.DetId<>%3) AND %4 LOCK IN SHARE MODE")
+            .arg(QLatin1String(ReturnedLineColumns), QString::number(FSrcDetId), QString::number(FDetId), moves));
+    for (qint64 i = 0; rs && i < rs->RowCount() && rs->MoveTo(i); ++i) {
+        Money qty, all;
+        TReturnedLine::TAmounts a;
+        readReturnedRow(rs.get(), qty, all, a);
+        returned += all;
+    }
+    return Div(sold - returned, factor);
+}
+
+bool TSalePurchDetItem::CheckLeftToReturn(bool Locked)
+{
+    const Money left = LeftToReturn(Locked);
+    if (TotalQty() <= left)
+        return true;
+    Notify(seNoItemSorceQty, {left.toDouble()});
+    return false;
+}
+
+bool TSalePurchDetItem::ValidateQty(Money &Allowed, Money Qty)
+{
+    if (!TStoreDetItem::ValidateQty(Allowed, Qty))
+        return false;
+    if (!SourceCapped())
+        return true;
+    // What the source line gave, less every earlier return of it (this line's own stored
+    // row excepted: it is what is being changed), in the line's unit; read as it is now.
+    Allowed = LeftToReturn();
+    return Allowed >= Qty;
+}
+
+bool TSalePurchDetItem::CheckQty()
+{
+    if (!TStoreDetItem::CheckQty())
+        return false;
+    // A return's lines were held to their source above; another document that limits its
+    // lines so is held here.
+    TSalePurchDoc *d = Doc();
+    if (d && !d->IsReturn() && SourceCapped())
+        return CheckLeftToReturn();
+    return true;
+}
+
 Money TSalePurchDetItem::GetVatValue() const
 {
     if (!ReturnsSourceLine())
@@ -428,7 +527,7 @@ TStoreDetItem *TSalePurchDocDetails::DoCopyItem(TStoreDetItem *Source)
         return copy;
     line->QuietSetVatValue(Source->VatValue());
     TSalePurchDoc *d = Doc();
-    if (d && d->IsReturnDoc()) {
+    if (d && d->LimitsToSource()) {
         const double qty = (Source->UnitQty() + Source->BonusQty()).toDouble() * Source->UnitFactor();
         line->SetSourceLine(Source->DetId(), int(std::llround(qty)));
         // What the earlier returns of the line took does not come back again: the copy holds
@@ -447,6 +546,35 @@ TStoreDetItem *TSalePurchDocDetails::DoCopyItem(TStoreDetItem *Source)
         }
     }
     return copy;
+}
+
+bool TSalePurchDocDetails::HoldSourceLines()
+{
+    std::vector<TSalePurchDetItem *> lines;
+    std::set<quint32> sources;
+    for (int i = 0; i < Count(); ++i) {
+        TSalePurchDetItem *l = Items(i);
+        // A line the save does not change was counted by every return saved after it.
+        if (l->IsReal() && l->GetModified() && l->SourceCapped()) {
+            lines.push_back(l);
+            sources.insert(l->SrcDetId());
+        }
+    }
+    if (sources.empty())
+        return true;
+    QStringList ids;
+    for (quint32 id : sources)
+        ids << QString::number(id);
+    // Held in key order from here to COMMIT: another return of these lines saved at the same
+    // moment waits here for this one's end, then finds what it took.
+    std::unique_ptr<TAbstractRecordSet> held = CreateRecordSet(
+        QStringLiteral("SELECT DetId FROM doc_det WHERE DetId IN (%1) ORDER BY DetId FOR UPDATE").arg(ids.join(QLatin1Char(','))));
+    if (!held || GetErrorNo() != 0)
+        return false;
+    for (TSalePurchDetItem *l : lines)
+        if (!l->CheckLeftToReturn(true))
+            return false;
+    return true;
 }
 
 void TSalePurchDocDetails::AfterAddItem(TStoreDetItem *Line)

@@ -88,6 +88,12 @@ public:
     bool CanEditField(int FieldId) override;
     void SetItemValue(Money Value) override;
     void SetItemValueAfterVat(Money Value) override;
+    // A line of a return made from its invoice (SourceCapped) gives back at most what its
+    // invoice line has left, as the stock check first allows it.
+    bool ValidateQty(Money &Allowed, Money Qty) override;
+    // The quantity check of the save; a purchase made back from its invoice is held to the
+    // invoice line there too (a sale's return is, through ValidateQty).
+    bool CheckQty() override;
     bool MyUseVat() const override;
 
     // --- overridable steps ---
@@ -144,6 +150,18 @@ public:
     // returns of a line never add up to more than the invoice line. Nothing changes while
     // the invoice line is not found.
     void TakeSourceShare();
+    // The line gives back part of an invoice line and is held to what that line has left: a
+    // line of a sale's return made from its invoice, or of another document that limits its
+    // lines to their source (LimitsToSource) whose source line moved the stock the other way.
+    bool SourceCapped();
+    // What the invoice line has left to return, in this line's unit: what it gave (with its
+    // free quantity) less what its other returns took, this line's own stored row excepted.
+    // Locked: inside the save's transaction, the invoice line's row held, as stored now
+    // (not as the transaction first read the database), by reads that hold what they read.
+    Money LeftToReturn(bool Locked = false);
+    // False, with the refusal that says what is left, when the line's quantity (with its
+    // free quantity) goes beyond what its invoice line has left.
+    bool CheckLeftToReturn(bool Locked = false);
 
 private:
     std::unique_ptr<TReturnedLine> FSourceLine;
@@ -170,6 +188,10 @@ public:
     void AfterAddItem(TStoreDetItem *Line) override;
     // The sum of the lines' values, each to the cent as the line has it.
     Money GetItemsVal() const override;
+    // A return of invoice lines holds those lines' rows to COMMIT and checks its lines again
+    // against what they have left as stored now: two returns of one line saved at the same
+    // moment never give back more than it sold.
+    bool HoldSourceLines() override;
 
     // --- overridable steps ---
     virtual Money GetDirctDiscount() const;

@@ -20,6 +20,7 @@
 #include "controls/MyEdit.h"
 #include "foundation/dates/DateUtils.h"
 #include "foundation/ScopedHook.h"
+#include "foundation/config/RegistrySettings.h"
 #include "stores/docs/StoreDocDetails.h"
 #include "stores/forms/ImportInvCSV.h"
 #include "stores/forms/StoreDocForms.h"
@@ -105,8 +106,21 @@ protected:
         if (HasFatalFailure())
             return;
         ASSERT_TRUE(Dir.isValid());
+        ForgetKeptSettings();
         Win = MakeForm<TStore_FrmImportInvCSV>();
         Keep(Win);
+    }
+    // What an earlier case's import kept on this workstation is forgotten: each case's window
+    // starts as a first import's does.
+    static void ForgetKeptSettings()
+    {
+        if (!AppBaseHelper)
+            return;
+        TAbsRegistryReg reg;
+        for (const char *name : {"EdtColCode", "EdtColQty", "EdtColPrice", "edtColExpire", "EdtColBatch", "EdtColSep",
+                                 "EdtRowStart", "EdtRowSep", "EdtRowEmpty", "EdtRowHeader", "CmbDateFmt", "ChkQty1"})
+            reg.DeleteSetting(AppBaseHelper->AppRegKey(), QStringLiteral("Import-Store_FrmImportInvCSV"),
+                              QLatin1String(name));
     }
     QString File(const QString &Name, const QByteArray &Bytes)
     {
@@ -354,6 +368,68 @@ TEST_F(ImportWindowTest, TheWindowInEnglishAndArabic)
         EXPECT_FALSE(img.isNull());
         img.save(testenv::buildDir() + QStringLiteral("/screenshots-") + QLatin1String(c.File));
     }
+}
+
+// An import keeps the settings it read its file with for the next document's import on this
+// workstation (the Stocktake button of the next count or opening stock opens the window with
+// them): columns, rows, separators, the date format and how a missing quantity counts. A
+// window closed without importing keeps nothing. The file filter names its files in the
+// window's language.
+TEST_F(ImportWindowTest, TheNextImportOpensWithTheSettingsTheLastOneUsed)
+{
+    const QString path = File(QStringLiteral("count.csv"), "code,qty,price,expiry,batch\nA1,2,3,07/03/2027,B1\n");
+    const auto settings = [](TStore_FrmImportInvCSV *W) {
+        QStringList s;
+        for (TMyEdit *e : {W->EdtColCode, W->EdtColQty, W->EdtColPrice, W->edtColExpire, W->EdtColBatch, W->EdtColSep,
+                           W->EdtRowStart, W->EdtRowHeader, W->EdtRowEmpty})
+            s << e->text();
+        return s.join(QLatin1Char('|')) + QLatin1Char('|') + W->CmbDateFmt->currentText() + QLatin1Char('|')
+               + (W->ChkQty1->isChecked() ? QLatin1Char('1') : QLatin1Char('0'));
+    };
+    const QString first = settings(Win);
+    EXPECT_EQ(first, QStringLiteral("1|2|-1|-1|-1|;|1|1|0||1"));
+    QString filter;
+    Win->FOpenFileDialog = [&filter, path](QWidget *, const QString &Filter) {
+        filter = Filter;
+        return path;
+    };
+    Win->EdtColCode->setText(QStringLiteral("1"));
+    Win->EdtColPrice->setText(QStringLiteral("3"));
+    Win->edtColExpire->setText(QStringLiteral("4"));
+    Win->EdtColBatch->setText(QStringLiteral("5"));
+    Win->EdtColSep->setText(QStringLiteral(","));
+    Win->EdtRowStart->setText(QStringLiteral("2"));
+    Win->CmbDateFmt->setCurrentText(QStringLiteral("dd/mm/yyyy"));
+    Win->ChkQty1->setChecked(false);
+    Win->BtnOpenFile->click();
+    EXPECT_EQ(filter, QStringLiteral("Text files (*.txt);;Comma-separated files (*.csv);;All files (*.*)"));
+    ASSERT_EQ(Win->RecordCount(), 1);
+    int taken = 0;
+    Win->FCallBack = [&taken](TImportFieldsData &, bool &Taken) {
+        ++taken;
+        Taken = true;
+    };
+    Win->BtnImport->click();
+    EXPECT_EQ(taken, 1);
+    const QString used = QStringLiteral("1|2|3|4|5|,|2|1|0|dd/mm/yyyy|0");
+
+    auto *next = MakeForm<TStore_FrmImportInvCSV>();
+    Keep(next);
+    EXPECT_EQ(settings(next), used);
+
+    // Changed and closed without importing: the next window still opens with what was used.
+    next->EdtColQty->setText(QStringLiteral("7"));
+    next->BtnClose->click();
+    UseLanguage(loArabic);
+    auto *arabic = MakeForm<TStore_FrmImportInvCSV>();
+    Keep(arabic);
+    EXPECT_EQ(settings(arabic), used);
+    arabic->FOpenFileDialog = [&filter, path](QWidget *, const QString &Filter) {
+        filter = Filter;
+        return path;
+    };
+    arabic->BtnOpenFile->click();
+    EXPECT_EQ(filter, QStringLiteral("ملفات نصية (*.txt);;ملفات مفصولة بفواصل (*.csv);;كل الملفات (*.*)"));
 }
 
 TEST_F(ImportWindowTest, ADatabaseOfAnOlderVersionGetsTheWindowTexts)

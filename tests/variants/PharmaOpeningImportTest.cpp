@@ -349,4 +349,59 @@ TEST_F(PharmaOpeningImportTest, EnterOnTheExpiredBatchQuestionLeavesTheSaleUnsav
     EXPECT_EQ(StockAndBatches(med), QStringLiteral("5|5"));
 }
 
+// A row whose expiry date is no date in the format chosen ("31/13/2027") is named in the
+// import's list with its text, in the window's language, and makes no line: it was taken
+// without its date, and the medicine's save then refused without naming the file's row. The
+// other rows are taken and saved.
+TEST_F(PharmaOpeningImportTest, ARowWhoseExpiryIsNoDateIsNamedAndNotStored)
+{
+    Medicine(QStringLiteral("M7"));
+    Item(QStringLiteral("P7"));
+    const int e1 = int(EncodeDate(2031, 12, 31));
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("opening.csv"));
+    {
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write("code;qty;price;batch;expiry\n"
+                   "M7;10;8;B1;31/12/2031\n"
+                   "M7;5;8;B2;31/13/2027\n"
+                   "P7;7;3;;\n");
+    }
+    Helper->SetSelectedStore(1);
+    const struct
+    {
+        TLangOption Lang;
+        const char *Errors;
+    } cases[] = {
+        {loLatin, "Error at line 0002 : The expiry date \"31/13/2027\" of the item M7 is not a date in the date format "
+                  "chosen: correct the date in the file or choose its format, then import its row again."},
+        {loArabic, "خطأ في السطر 0002 : تاريخ الصلاحية \"31/13/2027\" للصنف M7 ليس تاريخاً بتنسيق التاريخ المختار: صحح "
+                   "التاريخ في الملف أو اختر تنسيقه ثم استورد سطره من جديد."},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.Lang == loArabic ? "ar" : "en");
+        UseLanguage(c.Lang);
+        TStore_FrmDocStart *f = OpeningWindow();
+        ASSERT_NE(f, nullptr) << Shown.join(QLatin1Char('|')).toStdString();
+        EXPECT_EQ(ImportFile(f, path), QString::fromUtf8(c.Errors));
+        TStoreDocDetails *lines = f->StoreDoc()->Items();
+        QStringList got;
+        for (int i = 0; i < lines->Count(); ++i)
+            got << LineText(lines->Items(i));
+        EXPECT_EQ(got.join(QLatin1Char(',')), QStringLiteral("M7:B1:10:%1:0,P7::7:0:").arg(e1));
+        Shown.clear();
+        f->DoCtrlKey('S');
+        const qint64 id = f->Doc()->DocId();
+        ASSERT_GT(id, 0) << Shown.join(QLatin1Char('|')).toStdString();
+        EXPECT_EQ(Scalar(QStringLiteral("SELECT GROUP_CONCAT(BatchNo, ':', CAST(UnitQty AS DOUBLE), ':', Expire ORDER BY "
+                                        "DetId) FROM doc_det WHERE DocId=%1")
+                             .arg(id)),
+                  QStringLiteral("B1:10:%1,:7:0").arg(e1));
+        f->close();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+    UseLanguage(loLatin);
+}
+
 } // namespace

@@ -85,11 +85,11 @@ QString TMYCloserAccounts::StockValueSql()
                                                                        : QStringLiteral("$OldDb.stor_store_items");
     bool ok = false;
     const int kind = kindText.trimmed().toInt(&ok);
-    static const char *const Columns[] = {"Price1", "Price2", "Price3", "Price4", "Price5", "PPrice", "Cost"};
-    if (ok && kind >= 2 && kind <= 8)
-        return QStringLiteral("SET @Stock=(SELECT IFNULL(ROUND(SUM(t.Stock * siu.%1), 4), 0) FROM %2 AS t INNER JOIN "
+    const QString price = ok ? StockLinkPriceSql(kind, QStringLiteral("siu")) : QString();
+    if (!price.isEmpty())
+        return QStringLiteral("SET @Stock=(SELECT IFNULL(ROUND(SUM(t.Stock * %1), 4), 0) FROM %2 AS t INNER JOIN "
                               "$OldDb.stor_it_units AS siu ON siu.ItemId=t.ItemId AND siu.UnitNo=1)")
-            .arg(QLatin1String(Columns[kind - 2]), table);
+            .arg(price, table);
     return QStringLiteral("SET @Stock=(SELECT IFNULL(ROUND(SUM(Stock * PPrice), 4), 0) FROM %1)").arg(table);
 }
 

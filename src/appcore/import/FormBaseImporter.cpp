@@ -255,7 +255,8 @@ void TFormBaseImporter::BtnDataFileClick()
 {
     const QString f = QFileDialog::getOpenFileName(
         this, QString(), QString(),
-        QStringLiteral("Comma Delimated Fies (*.csv);;Text Files (*.txt);;All Fies (*)"));
+        Tr("Comma-separated files (*.csv);;Text files (*.txt);;All files (*)",
+           "ملفات مفصولة بفواصل (*.csv);;ملفات نصية (*.txt);;كل الملفات (*)"));
     if (!f.isEmpty())
         OpenDataFile(f);
 }

@@ -1503,6 +1503,8 @@ void TStoreInventoryDetImport::Callback(TImportFieldsData &Row, bool &Continue)
 {
     ++FLine;
     Continue = true;
+    if (RefuseUnreadExpiry(Row, Continue))
+        return;
     TStoreDetItem *line = FItems ? FItems->GetItemByCode(Row.Code) : nullptr;
     bool added = !line;
     if (!line && FItems)

@@ -69,6 +69,7 @@ public:
     TStoreDocDetImages *ItemsImages() const { return FItemsImages; }
     TDocEffect StoreEffect() { return GetStoreEffect(); }
     bool IsReturn() { return GetIsReturn(); }
+    bool LimitsToSource() { return GetLimitsToSource(); }
     bool VatInPrice() { return GetVatInPrice(); }
     bool RoundVatPrice() { return GetRoundVatPrice(); }
     bool UseUserPrice() { return GetUseUserPrice(); }
@@ -120,6 +121,9 @@ public:
     virtual bool ThisDocUpdatesItemCost();
     virtual bool RSDImportCSV(const QString &FileName);
     virtual bool GetIsReturn() { return false; }
+    // The lines made from a source document's lines give back at most what each source line
+    // has left (a return made from its invoice): a return by default.
+    virtual bool GetLimitsToSource() { return GetIsReturn(); }
     virtual bool IsOutDoc() { return GetStoreEffect() == deDecrease; }
     virtual bool IsPharmaSalesInv() { return false; }
     virtual bool CanOutOfStock();

@@ -986,6 +986,8 @@ bool TStoreDocDetails::DoSave()
         newRowsOnly = Items(i)->DetId() == 0;
     if (!LockStockRows())
         return false;
+    if (!HoldSourceLines())
+        return false;
     if (!CheckBatchesHeld())
         return false;
     if (!SaveDeletedLines())

@@ -79,6 +79,11 @@ public:
     virtual bool CheckRepeatedItems();
     virtual bool CheckItemsExpire();
     virtual bool CheckItemsQty();
+    // Inside the save's transaction, before a line is written: holds what the lines were
+    // checked against where another workstation may change it meanwhile (the invoice lines a
+    // return gives back), and checks the lines again against it as it now stands; false,
+    // told, when a line no longer passes. Nothing to hold here.
+    virtual bool HoldSourceLines() { return true; }
     // The pharmacy's medicines move by batch: each line names its batch; one coming in has
     // its expiry, one leaving names a batch the store received, with that batch's expiry
     // (a line without one takes it).

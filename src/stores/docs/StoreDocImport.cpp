@@ -100,10 +100,23 @@ bool TStoreItemsDetImport::RefuseUnkept(TStoreDetItem *Line, bool Added, const Q
     return true;
 }
 
+bool TStoreItemsDetImport::RefuseUnreadExpiry(const TImportFieldsData &Row, bool &Continue)
+{
+    if (Row.Expire != 0 || Row.ExpireText.trimmed().isEmpty())
+        return false;
+    const QString line = QStringLiteral("%1").arg(uint(FLine), 4, 10, QLatin1Char('0'));
+    FErrorList << TMyErrorList::GetMsgById(QStringLiteral("ImportLineBadExpiry"))
+                      .arg(line, Row.Code, Row.ExpireText.trimmed());
+    Continue = false;
+    return true;
+}
+
 void TStoreItemsDetImport::Callback(TImportFieldsData &Row, bool &Continue)
 {
     ++FLine;
     Continue = true;
+    if (RefuseUnreadExpiry(Row, Continue))
+        return;
     TStoreDetItem *line = FItems ? FItems->Add(Row.Code) : nullptr;
     if (!line) {
         LogError(1, Row.Code);

@@ -10,7 +10,8 @@ class TStoreDocDetails;
 // One row delivered by an import window: the item code or barcode, the quantity in the
 // line's unit, the price (-1 when the data gives none), the expiry day number (-1 for an
 // empty cell, 0 for a date that does not decode) and the batch number (empty when the data
-// gives none). One record is reused for every row.
+// gives none); ExpireText the expiry cell as the file gives it where its date does not
+// decode (empty otherwise). One record is reused for every row.
 class TImportFieldsData
 {
 public:
@@ -20,6 +21,7 @@ public:
     float Qty = 0;
     double Price = -1;
     int Expire = -1;
+    QString ExpireText;
     QString BatchNo;
 };
 
@@ -106,6 +108,10 @@ protected:
     // line goes when the row made it (Added); true when refused.
     bool RefuseUnkept(TStoreDetItem *Line, bool Added, const QString &Code, const QString &Batch, int Expire,
                       bool &Continue);
+    // A row whose expiry date does not decode is refused before it makes a line, naming its
+    // row, its item and the text (a line without the date its file gave would be stored as
+    // if the file gave none); true when refused.
+    bool RefuseUnreadExpiry(const TImportFieldsData &Row, bool &Continue);
 
     int FLine = 0;
     TStoreDocDetails *FItems = nullptr;

@@ -30,6 +30,7 @@
 #include "controls/VirtualKeys.h"
 #include "controls/grid/VGridColumns.h"
 #include "controls/grid/VStringGrid.h"
+#include "foundation/config/RegistrySettings.h"
 #include "foundation/dates/DateUtils.h"
 #include "foundation/db/MemoryRecordSet.h"
 #include "appcore/masterdata/MasterTexts.h"
@@ -366,6 +367,7 @@ const QStringList &TStore_FrmImportInvCSV::DateFormats()
 
 TStore_FrmImportInvCSV::TStore_FrmImportInvCSV(QWidget *AOwner) : TBaseForm(AOwner)
 {
+    setObjectName(QStringLiteral("Store_FrmImportInvCSV"));
     auto *outer = new QVBoxLayout(ClientArea());
     outer->setContentsMargins(6, 6, 6, 6);
     auto *top = new QHBoxLayout;
@@ -536,6 +538,55 @@ void TStore_FrmImportInvCSV::FormCreate()
 {
     TBaseForm::FormCreate();
     setWindowTitle(FLang == loArabic ? QStringLiteral("استيراد أصناف المستند") : QStringLiteral("Import document items"));
+    TakeKeptSettings();
+}
+
+namespace {
+
+// Where the window keeps its settings on this workstation: the program's key of the settings
+// store, a section of the window's own (the medicine import's columns mean other things).
+QString keptSection(const QWidget *W)
+{
+    return QStringLiteral("Import-") + W->objectName();
+}
+
+} // namespace
+
+QList<TMyEdit *> TStore_FrmImportInvCSV::KeptEdits() const
+{
+    return {EdtColCode, EdtColQty, EdtColPrice, edtColExpire, EdtColBatch, EdtColSep,
+            EdtRowStart, EdtRowSep, EdtRowEmpty, EdtRowHeader};
+}
+
+void TStore_FrmImportInvCSV::TakeKeptSettings()
+{
+    if (!AppBaseHelper)
+        return;
+    TAbsRegistryReg reg;
+    const QString key = AppBaseHelper->AppRegKey(), section = keptSection(this);
+    // What was never kept stays as the window starts.
+    for (TMyEdit *e : KeptEdits())
+        e->setText(reg.GetSetting(key, section, e->objectName(), e->text()));
+    CmbDateFmt->setCurrentText(reg.GetSetting(key, section, CmbDateFmt->objectName(), CmbDateFmt->currentText()));
+    ChkQty1->setChecked(reg.GetSetting(key, section, ChkQty1->objectName(),
+                                       ChkQty1->isChecked() ? QStringLiteral("1") : QStringLiteral("0"))
+                        == QLatin1String("1"));
+}
+
+void TStore_FrmImportInvCSV::KeepSettings()
+{
+    if (!AppBaseHelper)
+        return;
+    // Not kept when the store cannot be written: the import goes on.
+    try {
+        TAbsRegistryReg reg;
+        const QString key = AppBaseHelper->AppRegKey(), section = keptSection(this);
+        for (TMyEdit *e : KeptEdits())
+            reg.SaveSetting(key, section, e->objectName(), e->text());
+        reg.SaveSetting(key, section, CmbDateFmt->objectName(), CmbDateFmt->currentText());
+        reg.SaveSetting(key, section, ChkQty1->objectName(), ChkQty1->isChecked() ? QStringLiteral("1") : QStringLiteral("0"));
+    } catch (const ERegistryException &) {
+    }
 }
 
 void TStore_FrmImportInvCSV::SourceChanged()
@@ -635,10 +686,12 @@ void TStore_FrmImportInvCSV::GridGetCellText(int ACol, int ARow, QString &Text)
 
 void TStore_FrmImportInvCSV::ChooseFile()
 {
-    const QString file = FOpenFileDialog
-                             ? FOpenFileDialog(this, QStringLiteral("Text Files (*.txt);;Comma Delimated Fies "
-                                                                    "(*.csv);;All Fies (*.*)"))
-                             : QString();
+    const QString file =
+        FOpenFileDialog
+            ? FOpenFileDialog(this, FLang == loArabic
+                                        ? QStringLiteral("ملفات نصية (*.txt);;ملفات مفصولة بفواصل (*.csv);;كل الملفات (*.*)")
+                                        : QStringLiteral("Text files (*.txt);;Comma-separated files (*.csv);;All files (*.*)"))
+            : QString();
     if (file.isEmpty())
         return;
     AFileName = file;
@@ -722,6 +775,8 @@ void TStore_FrmImportInvCSV::ImportRows()
 {
     if (!FCallBack || !Data || !ReadSettings())
         return;
+    // The settings of a file that was read are the ones the next document's import opens with.
+    KeepSettings();
     const QString fmt = CmbDateFmt->currentText();
     auto rest = std::make_unique<TMemoryRecordSet>();
     const int fields = FieldCount();
@@ -741,8 +796,15 @@ void TStore_FrmImportInvCSV::ImportRows()
         double qty = 0;
         FItemRowData.Qty = float(cellNumber(RecordText(row, FldQty - 1), qty) ? qty : defQty);
         FItemRowData.Expire = 0;
-        if (FldExpire > 0 && FldExpire <= fields)
-            FItemRowData.Expire = DecodeImportDate(RecordText(row, FldExpire - 1), fmt);
+        FItemRowData.ExpireText.clear();
+        if (FldExpire > 0 && FldExpire <= fields) {
+            const QString expiry = RecordText(row, FldExpire - 1);
+            FItemRowData.Expire = DecodeImportDate(expiry, fmt);
+            // A date that does not decode in the chosen format goes with the row, for the
+            // importer to name it rather than take the line without it.
+            if (FItemRowData.Expire == 0)
+                FItemRowData.ExpireText = expiry.trimmed();
+        }
         FItemRowData.BatchNo = FldBatch >= 1 && FldBatch <= fields ? RecordText(row, FldBatch - 1) : QString();
         double price = 0;
         if (FldPrice >= 1 && FldPrice <= fields)

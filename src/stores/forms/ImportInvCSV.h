@@ -153,6 +153,11 @@ protected:
     // is not a whole number.
     bool ReadSettings();
     void UpdateGrid();
+    // The columns, rows, separators, date format and the count of missing quantities are
+    // kept on this workstation by an import and taken by the window the next import opens.
+    void KeepSettings();
+    void TakeKeptSettings();
+    QList<TMyEdit *> KeptEdits() const;
 
 private:
     // The columns the header row names: a first data row that ends in empty cells still

@@ -460,7 +460,7 @@ bool TDetUnitQtyEditor::ValidateValue()
     if (!line->ValidateQty(all, Money::fromDouble(Value().toDouble()))) {
         // A return asked for more than its source line has left: said, with what is left,
         // which the cell then holds (a shortfall of stock said its own words already).
-        if (doc && doc->IsReturn() && doc->Data() && doc->Data()->OtherDocId() != 0)
+        if (doc && doc->LimitsToSource() && doc->Data() && doc->Data()->OtherDocId() != 0)
             line->Notify(seNoItemSorceQty, {all.toDouble()});
         SetValue(all.toDouble());
         return false;

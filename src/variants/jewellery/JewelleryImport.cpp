@@ -21,8 +21,9 @@ TJewelleryItemsImport::TJewelleryItemsImport()
       })
 {
     FOpenFile = [](QWidget *Parent) {
-        return QFileDialog::getOpenFileName(Parent, QString(), QString(),
-                                            QStringLiteral("Comma Delimated Fies (*.csv)"));
+        return QFileDialog::getOpenFileName(
+            Parent, QString(), QString(),
+            masterdata::BiText(QStringLiteral("Comma-separated files (*.csv)"), QStringLiteral("ملفات مفصولة بفواصل (*.csv)")));
     };
 }
 
