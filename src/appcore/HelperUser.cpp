@@ -46,6 +46,7 @@ void THelperUser::DoLoad(int UserId, bool OwnSteps)
     // Limits that cannot be read allow nothing: falling back to the whole lists would hand
     // a limited user every store, safe and bank account.
     QString why;
+    FChoosableLists.clear();
     try {
         if (OwnSteps) {
             THelperUser::LoadUser(UserId);
@@ -83,8 +84,8 @@ void THelperUser::LoadUser(int UserId)
         FLoadFailed = true;
         return;
     }
-    auto rs = AppEngine->CreateRecordSet(QStringLiteral("SELECT UserId, UserId, UserRealName, UserRealName, BranchId "
-                                                        "FROM admn_users WHERE (UserId=%1)")
+    auto rs = AppEngine->CreateRecordSet(QStringLiteral("SELECT UserId, UserId, UserRealName, UserRealName, BranchId, "
+                                                        "RuleId FROM admn_users WHERE (UserId=%1)")
                                              .arg(UserId));
     // Without the user's row the branch the user is bound to is unknown.
     if (!rs || RowCountOf(*rs) < 1) {
@@ -96,6 +97,7 @@ void THelperUser::LoadUser(int UserId)
     SetAL(loArabic, RsText(*rs, 0, 2));
     SetAL(loLatin, RsText(*rs, 0, 3));
     FBranchId = quint32(RsInt(*rs, 0, 4));
+    FRuleId = RsInt(*rs, 0, 5);
 }
 
 void THelperUser::LoadUserData(int UserId)
@@ -157,7 +159,7 @@ void THelperUser::LoadHolder(TUserDataListHolder &H)
     TCacheList *cache = CacheManager().GetListByDbId(H.FTypeId);
     if (H.FAllRecords) {
         cache->EnsureLoaded();
-        const bool byBranch = FBranchId != 0 && cache->DependesOnBranch();
+        const bool byBranch = FBranchId != 0 && cache->DependesOnBranch() && !H.FEveryBranch;
         for (int i = 0; i < cache->Count(); ++i) {
             TBiRecord *rec = cache->GetItems(i);
             if (byBranch) {
@@ -214,4 +216,50 @@ TBiRecord *THelperUser::GetCurrentOrDefault(TUserDataType DataType)
         return r;
     TUserDataList *l = GetData(DataType);
     return l && l->Count() == 1 ? l->GetItems(0) : nullptr;
+}
+
+TUserDataList *THelperUser::GetChoosable(TUserDataType DataType)
+{
+    const bool anyMan = FRuleId == AdminRuleId && (DataType == udtSalesmen || DataType == udtCashier);
+    if (!anyMan || FLoadFailed)
+        return GetData(DataType);
+    if (!CacheManager().IsRegisteredListType(DataType))
+        return &FEmptyDataList;
+    TCacheList *cache = CacheManager().GetListByDbId(DataType);
+    for (auto &h : FChoosableLists)
+        if (h->FTypeId == DataType) {
+            // Filled again once the list was reloaded (a salesman saved meanwhile).
+            if (cache)
+                cache->Refresh();
+            if (!cache || h->FGeneration != cache->Generation())
+                LoadHolder(*h);
+            return h->FList.get();
+        }
+    auto h = std::make_unique<TUserDataListHolder>();
+    h->FTypeId = DataType;
+    h->FAllRecords = true;
+    h->FEveryBranch = true;
+    LoadHolder(*h);
+    FChoosableLists.push_back(std::move(h));
+    return FChoosableLists.back()->FList.get();
+}
+
+void THelperUser::DataAdded(TUserDataType DataType, quint32 Id)
+{
+    TUserDataListHolder *h = FLoadFailed ? nullptr : HolderOf(DataType);
+    if (!h || h->FAllRecords)
+        return;
+    for (int i = h->StartIdx; i <= h->EndIdx; ++i)
+        if (FDataItems[size_t(i)].DataId == Id)
+            return;
+    // The items stay in kind order: the kind's run grows by one, the runs after it move on.
+    const int at = h->EndIdx + 1;
+    FDataItems.insert(FDataItems.begin() + at, {DataType, Id});
+    for (auto &o : FUserDataLists)
+        if (o.get() != h && !o->FAllRecords && o->StartIdx >= at) {
+            ++o->StartIdx;
+            ++o->EndIdx;
+        }
+    ++h->EndIdx;
+    LoadHolder(*h);
 }

@@ -27,6 +27,7 @@ struct TUserDataListHolder
     std::unique_ptr<TUserDataList> FList = std::make_unique<TUserDataList>();
     bool FLoaded = false;
     bool FAllRecords = false;   // no rows for the kind: every record (of the user's branch)
+    bool FEveryBranch = false;  // with FAllRecords: of every branch, whichever the user's is
     quint64 FGeneration = 0;    // of the cached list when FList was filled
     int StartIdx = 0;
     int EndIdx = -1;
@@ -91,8 +92,18 @@ public:
     TUserDataList *GetData(TUserDataType DataType);
     // The remembered record, else the only allowed one, else nullptr.
     TBiRecord *GetCurrentOrDefault(TUserDataType DataType);
+    // The records of that kind the user may choose himself. A user of the administrator role
+    // chooses among every salesman and every cashier of the company, whatever his own list
+    // in the users window says: for him that list names only the one proposed
+    // (GetCurrentOrDefault). Every other kind and user: GetData.
+    TUserDataList *GetChoosable(TUserDataType DataType);
+    // A row of that kind was added for the user (a salesman he made joins the list that
+    // limits him): a list that limits him takes the record at once; without one he has every
+    // record already.
+    void DataAdded(TUserDataType DataType, quint32 Id);
 
     quint32 Branch() const { return FBranchId; }
+    int RuleId() const { return FRuleId; }
     // The user's row or limits could not be read: every kind then allows nothing.
     bool LoadFailed() const { return FLoadFailed; }
     TUserItems &Selected() { return FUserSelected; }
@@ -103,7 +114,10 @@ private:
     TUserItems FUserSelected{this};
     std::vector<TUserDataItem> FDataItems;
     std::vector<std::unique_ptr<TUserDataListHolder>> FUserDataLists;
+    // The every-record lists GetChoosable answers an administrator with.
+    std::vector<std::unique_ptr<TUserDataListHolder>> FChoosableLists;
     quint32 FBranchId = 0;
+    int FRuleId = 0;
     bool FLoadFailed = false;
     TUserDataList FEmptyDataList;
 

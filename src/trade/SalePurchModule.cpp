@@ -349,8 +349,11 @@ TCacheSalesMan *TSalePurchModule::GetWorkMan()
 TCacheSalesMan *TSalePurchModule::UseMan(quint32 Number)
 {
     const TUserDataType kind = ManDataType();
-    // The men the user may use; without a logged-in user, every man of the kind.
+    // The men the user may choose (an administrator any man of the kind, the list of his
+    // user proposing only); without a logged-in user, every man of the kind.
     TBiRecordList *allowed = FUserLstMen;
+    if (THelperUser *u = allowed ? helperUser() : nullptr)
+        allowed = u->GetChoosable(kind);
     if (!allowed) {
         try {
             allowed = CacheManager().GetListByDbId(kind);
@@ -380,6 +383,29 @@ void TSalePurchModule::DoSelectWorkMan()
             if (h && h->ManId() == m->GetId())
                 h->SetManChosen(true);
         }
+}
+
+TSalePurchModule::TManChoice TSalePurchModule::ChooseManByCode(const QString &Code)
+{
+    TBiRecordList *men = nullptr;
+    try {
+        men = CacheManager().GetListByDbId(ManDataType());
+    } catch (const std::exception &) {
+        men = nullptr;
+    }
+    TBiRecord *w = men ? men->ItemByCode(Code.trimmed()) : nullptr;
+    if (!w)
+        return mcNotFound;
+    TCacheSalesMan *m = UseMan(w->GetId());
+    if (!m)
+        return mcRefused;
+    if (TSalePurchDoc *d = Doc()) {
+        d->UseMan(m);
+        TPurchSalesData *h = d->SalesData();
+        if (h && h->ManId() == m->GetId())
+            h->SetManChosen(true);
+    }
+    return mcChosen;
 }
 
 void TSalePurchModule::SearchForOwner()

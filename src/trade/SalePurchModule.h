@@ -144,6 +144,12 @@ public:
 
     // --- operations ---
     void DoSelectWorkMan();
+    // A code typed into the document's salesman (cashier) field: the man of the document's
+    // kind with that code becomes its man as the user's own choice, which a customer chosen
+    // afterwards keeps. mcNotFound when no man of the kind has the code; mcRefused when the
+    // user may not choose him (said in words by UseMan).
+    enum TManChoice { mcChosen, mcNotFound, mcRefused };
+    TManChoice ChooseManByCode(const QString &Code);
     void SearchForOwner();
     void UseOwner(quint32 Id);
     bool ShowEditDlgPayments();

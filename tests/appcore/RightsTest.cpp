@@ -214,6 +214,26 @@ protected:
     }
 };
 
+// Salesmen and cashiers of every branch (0) or of one, from the test's own table.
+template <TUserDataType Kind, quint32 Key>
+class TestMen : public TCacheList
+{
+public:
+    quint32 CacheKey() const override { return Key; }
+    quint32 NotifyMsgId() const override { return Key + 100; }
+    TUserDataType UserDataType() const override { return Kind; }
+    bool DependesOnBranch() const override { return true; }
+
+protected:
+    std::unique_ptr<TBiRecord> CreateChild() const override { return std::make_unique<TCacheListItemBranch>(); }
+    std::unique_ptr<TAbstractRecordSet> CreateLoadRecSet() override
+    {
+        return AppEngine->CreateRecordSet(QStringLiteral("SELECT ManId, ManCode, ManName, ManName, BranchId FROM t_men "
+                                                         "WHERE Kind=%1 ORDER BY ManId")
+                                              .arg(int(Kind)));
+    }
+};
+
 class DataLimits : public AppDbTest
 {
 protected:
@@ -221,7 +241,9 @@ protected:
     {
         return AppDbTest::RecipeSql() << QStringLiteral("CREATE TABLE t_stores (StoreId INT PRIMARY KEY, StoreCode "
                                                         "VARCHAR(5), StoreNameA VARCHAR(20), StoreNameL VARCHAR(20), "
-                                                        "BranchId INT)");
+                                                        "BranchId INT)")
+                                      << QStringLiteral("CREATE TABLE t_men (ManId INT PRIMARY KEY, Kind INT, ManCode "
+                                                        "VARCHAR(5), ManName VARCHAR(20), BranchId INT)");
     }
     void SetUp() override
     {
@@ -308,6 +330,64 @@ TEST_F(DataLimits, LimitsThatCannotBeReadAllowNothing)
     THelperUser clerk(2);
     EXPECT_FALSE(clerk.LoadFailed());
     EXPECT_EQ(clerk.GetData(udtStores)->Count(), 3);
+}
+
+// The men a user may choose: a user of the administrator role (the owner of a company made
+// in the program, bound to its branch) chooses any salesman or cashier, of every branch,
+// whatever his own list, which proposes his own man; his stores stay as his list limits
+// them. Any other role chooses from his list. A man added to a list that limits the user is
+// his at once, and the lists of the kinds read after it stay whole.
+TEST_F(DataLimits, AnAdministratorChoosesAnyManHisListProposingHisOwn)
+{
+    RegisterCacheList<TestMen<udtSalesmen, 9002>>(QStringLiteral("TestSalesmen"));
+    RegisterCacheList<TestMen<udtCashier, 9003>>(QStringLiteral("TestCashiers"));
+    Exec(QStringLiteral("INSERT INTO t_men VALUES (1,5,'1','Owner',1),(2,5,'2','General',0),(3,5,'12','Yousef',0),"
+                        "(4,5,'13','Far',2),(5,6,'5','Till',1),(6,6,'6','Other till',1)"));
+    Exec(QStringLiteral("INSERT INTO admn_users (UserId, UserName, RuleId, BranchId, UserRealName) VALUES "
+                        "(3,'sara',2,1,'Sara')"));
+    Exec(QStringLiteral("INSERT INTO admn_users_data VALUES (2,3,2),(2,5,1),(2,6,5),(3,3,2),(3,5,1),(3,6,5)"));
+    const QStringList everyMan{QStringLiteral("Owner"), QStringLiteral("General"), QStringLiteral("Yousef"),
+                               QStringLiteral("Far")};
+    struct Case
+    {
+        int User;
+        QStringList Salesmen, Cashiers;
+    };
+    for (const Case &c : {Case{2, everyMan, {QStringLiteral("Till"), QStringLiteral("Other till")}},
+                          Case{3, {QStringLiteral("Owner")}, {QStringLiteral("Till")}}}) {
+        SCOPED_TRACE(c.User);
+        THelperUser u(c.User);
+        EXPECT_EQ(Names(u.GetChoosable(udtSalesmen)), c.Salesmen);
+        EXPECT_EQ(Names(u.GetChoosable(udtCashier)), c.Cashiers);
+        EXPECT_EQ(Names(u.GetChoosable(udtStores)), QStringList{QStringLiteral("North")});
+        // His own list proposes his man.
+        ASSERT_NE(u.GetCurrentOrDefault(udtSalesmen), nullptr);
+        EXPECT_EQ(u.GetCurrentOrDefault(udtSalesmen)->L(), QStringLiteral("Owner"));
+    }
+
+    THelperUser sara(3);
+    TUserDataList *men = sara.GetData(udtSalesmen);
+    sara.DataAdded(udtSalesmen, 3);
+    sara.DataAdded(udtSalesmen, 3); // once only
+    EXPECT_EQ(sara.GetData(udtSalesmen), men);
+    EXPECT_EQ(Names(men), (QStringList{QStringLiteral("Owner"), QStringLiteral("Yousef")}));
+    EXPECT_EQ(Names(sara.GetChoosable(udtSalesmen)), (QStringList{QStringLiteral("Owner"), QStringLiteral("Yousef")}));
+    // The lists of the other kinds, read again after their records were, keep their rows.
+    CacheManager().OnCacheModifyEvent(9103);
+    CacheManager().OnCacheModifyEvent(9101);
+    EXPECT_EQ(Names(sara.GetData(udtCashier)), QStringList{QStringLiteral("Till")});
+    EXPECT_EQ(Names(sara.GetData(udtStores)), QStringList{QStringLiteral("North")});
+    // Grouped again from the rows it holds: the same lists.
+    sara.ProcessUserData();
+    EXPECT_EQ(Names(sara.GetData(udtSalesmen)), (QStringList{QStringLiteral("Owner"), QStringLiteral("Yousef")}));
+    EXPECT_EQ(Names(sara.GetData(udtCashier)), QStringList{QStringLiteral("Till")});
+    EXPECT_EQ(Names(sara.GetData(udtStores)), QStringList{QStringLiteral("North")});
+    // A kind without rows allows every record already: nothing is added to it.
+    Exec(QStringLiteral("DELETE FROM admn_users_data WHERE UserId=2 AND DataTypeId=3"));
+    THelperUser unlimited(2);
+    unlimited.DataAdded(udtStores, 3);
+    EXPECT_EQ(Names(unlimited.GetData(udtStores)),
+              (QStringList{QStringLiteral("Main"), QStringLiteral("North"), QStringLiteral("East")}));
 }
 
 TEST_F(DataLimits, AReloadOfTheStoresKeepsEveryHolderValid)

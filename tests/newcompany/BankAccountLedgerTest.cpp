@@ -7,7 +7,10 @@
 // and the day's approval and posting put it on the account's ledger account. In both
 // languages where words change.
 
+#include <QAbstractItemView>
+
 #include "OwnCompany.h"
+#include "safes/SafesEngine.h"
 #include "safes/forms/FrmBanks.h"
 #include "support/TestEnv.h"
 
@@ -172,9 +175,11 @@ TEST_P(BankAccountLedgerTest, TheAccountsLedgerCodeIsKeptOrRefusedInWords)
     d.Key(Qt::Key_Escape);
 }
 
-// The account made so takes the till's card money: chosen for the card in Payment Safes, a
-// sale paid by card (F6) goes into it at the day's approval, and the posting puts it on the
-// bank's ledger account.
+// The account made so takes the till's card money: in Payment Safes the owner opens the
+// card's cell, picks the account in its list with the mouse and leaves the cell with a click
+// on the transfer's row, as a person does; the choice is shown, saved and shown again. A sale
+// paid partly by card (50.00 of 138.00) puts the card's part into the account at the day's
+// approval and the cash into the cash safe, and the posting puts each on its ledger account.
 TEST_P(BankAccountLedgerTest, TheTillsCardMoneyReachesTheAccountsLedgerAccount)
 {
     StartProgram();
@@ -200,14 +205,21 @@ TEST_P(BankAccountLedgerTest, TheTillsCardMoneyReachesTheAccountsLedgerAccount)
     CloseChildren();
 
     // Settings > Company Settings > Payment Safes: the card into the bank account.
+    const QString iban = QLatin1String(Iban);
+    const auto cardRow = [](TSaf_FrmPaymentsSafes *P) {
+        for (size_t i = 0; i < P->SafesList().size(); ++i)
+            if (P->SafesList()[i].first == 4)
+                return int(i) + 1;
+        return 0;
+    };
     {
         auto *p = dynamic_cast<TSaf_FrmPaymentsSafes *>(ClickMenu(QStringLiteral("MnuSalesPaymentsSafes")));
         ASSERT_NE(p, nullptr);
-        int row = 0;
-        for (size_t i = 0; i < p->SafesList().size(); ++i)
-            if (p->SafesList()[i].first == 4)
-                row = int(i) + 1;
+        const int row = cardRow(p);
         ASSERT_GT(row, 0) << "no card row";
+        const int other = row == 1 ? 2 : 1;
+        const QString before = p->Grid1->CellText(1, row);
+        ASSERT_NE(before, iban);
         // The keys go to the window in front, as they do when the owner works in it.
         Main()->activateWindow();
         Settle();
@@ -215,40 +227,50 @@ TEST_P(BankAccountLedgerTest, TheTillsCardMoneyReachesTheAccountsLedgerAccount)
         d.GoTo(1, row);
         d.Key(Qt::Key_Return);
         ASSERT_TRUE(p->CmbSafes->isVisible());
-        const int i = p->CmbSafes->findText(QLatin1String(Iban));
+        const int i = p->CmbSafes->findText(iban);
         ASSERT_GE(i, 0) << "the bank account is not offered";
-        p->CmbSafes->setCurrentIndex(i);
-        emit p->CmbSafes->activated(i);
-        d.Key(Qt::Key_Return);
+        p->CmbSafes->showPopup();
+        Settle();
+        QAbstractItemView *list = p->CmbSafes->view();
+        ASSERT_TRUE(list->isVisible());
+        QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualRect(list->model()->index(i, 0)).center());
+        Settle();
+        ASSERT_EQ(p->CmbSafes->currentText(), iban) << "the click in the list chose another entry";
+        // Left with a click on the transfer's name.
+        QTest::mouseClick(p->Grid1->viewport(), Qt::LeftButton, {}, p->Grid1->CellRect(0, other).center());
+        Settle();
+        EXPECT_FALSE(p->CmbSafes->isVisible());
+        EXPECT_EQ(p->Grid1->CurrentRow(), other);
+        EXPECT_EQ(p->Grid1->CellText(1, row), iban) << "the choice was dropped as the cell was left";
         QTest::mouseClick(p->BtnSave, Qt::LeftButton);
         Settle();
         ExpectShown("the payment safes", {QStringLiteral("MsgSaved")});
-        CloseChildren();
         EXPECT_EQ(Scalar(QStringLiteral("SELECT SafeId FROM admn_branche_safes WHERE BranchId=1 AND PmId=4")),
                   QString::number(account));
+        CloseChildren();
+        // Opened again: the account stays the card's.
+        p = dynamic_cast<TSaf_FrmPaymentsSafes *>(ClickMenu(QStringLiteral("MnuSalesPaymentsSafes")));
+        ASSERT_NE(p, nullptr);
+        EXPECT_EQ(p->Grid1->CellText(1, cardRow(p)), iban);
+        CloseChildren();
     }
 
-    // One item of 40 (VAT 15) sold by card: 46.00.
-    const int item = Item(QStringLiteral("101"), QStringLiteral("Saffron 1 g"), QLatin1String(owncompany::Barcode), "40");
-    ASSERT_GT(item, 0);
-    ASSERT_NO_FATAL_FAILURE(OpeningStock(item, "10", 30));
-    EndOpeningBalances();
-    Shown.clear();
-    TSale_FormBasePOS *till = TillWithScans({QLatin1String(owncompany::Barcode)});
-    ASSERT_NE(till, nullptr);
-    const qint64 before = LastDoc(304);
-    Key(till, Qt::Key_F6);
-    CloseChildren();
-    ASSERT_GT(LastDoc(304), before) << Shown.join(QLatin1Char('|')).toStdString();
-    ExpectShown("the card sale");
+    // Three saffron (40.00 before VAT 15) at the till: 138.00, 50.00 by card and 88.00 in cash.
+    ASSERT_NO_FATAL_FAILURE(SaffronStockedAndOpened());
+    qint64 sale = 0;
+    ASSERT_NO_FATAL_FAILURE(SaffronSoldByCardAndCash(sale));
+    ASSERT_GT(sale, 0);
 
     ApproveTheDay(false, {"MnuSalesRevewCashier"});
-    EXPECT_EQ(Scalar(QStringLiteral("SELECT GROUP_CONCAT(CONCAT_WS(':', s.SafeId, s.PmId, ROUND(s.ValueL, 2))) FROM docs d "
-                                    "JOIN docs_safes s ON s.DocId=d.DocId WHERE d.DocTypeId=501")),
-              QStringLiteral("%1:4:46.00").arg(account));
+    const int cashSafe = BranchCashSafe(1);
+    ASSERT_GT(cashSafe, 0);
+    EXPECT_EQ(Scalar(QStringLiteral("SELECT GROUP_CONCAT(CONCAT_WS(':', s.SafeId, s.PmId, ROUND(s.ValueL, 2)) ORDER BY "
+                                    "s.PmId) FROM docs d JOIN docs_safes s ON s.DocId=d.DocId WHERE d.DocTypeId=501")),
+              QStringLiteral("%1:1:88.00,%2:4:50.00").arg(QString::number(cashSafe), QString::number(account)));
     PostEverything();
-    // By hand (debit negative): the bank 46, VAT 6, sales 40; the cash customer took and paid.
-    EXPECT_EQ(LedgerBalances(), QStringLiteral("Bank -46.00, Value added tax 6.00, Sales 40.00"));
+    // By hand (debit negative): the cash safe 88 and the bank 50 against VAT 18 and sales 120;
+    // the cash customer took and paid.
+    EXPECT_EQ(LedgerBalances(), QStringLiteral("Cash safe -88.00, Bank -50.00, Value added tax 18.00, Sales 120.00"));
 }
 
 INSTANTIATE_TEST_SUITE_P(Languages, BankAccountLedgerTest, ::testing::Values(loArabic, loLatin),

@@ -12,6 +12,8 @@
 //   the answer is the company's option; the items import says which way it reads prices.
 
 #include <QCheckBox>
+#include <QListWidget>
+#include <QPushButton>
 #include <QRadioButton>
 
 #include "OwnCompany.h"
@@ -90,8 +92,37 @@ protected:
         CloseChildren();
         return code;
     }
+    // The salesman button of F clicked and Name picked in the list it offers (every salesman
+    // of the company, for the owner), the salesmen offered in Offered; false when no list was
+    // offered or Name was not in it.
+    bool PickMan(TSale_DocFormBase *F, const QString &Name, QStringList *Offered = nullptr)
+    {
+        bool picked = false;
+        guitest::onNextModal([&](QWidget *w) {
+            auto *l = w->findChild<QListWidget *>(QStringLiteral("DlgLstItems"));
+            auto *ok = w->findChild<QPushButton *>(QStringLiteral("BtnOk"));
+            if (!l || !ok)
+                return;
+            for (int i = 0; Offered && i < l->count(); ++i)
+                *Offered << l->item(i)->text();
+            const auto found = l->findItems(Name, Qt::MatchExactly);
+            if (found.size() != 1) {
+                static_cast<QDialog *>(w)->reject();
+                return;
+            }
+            l->setCurrentItem(found[0]);
+            ok->click();
+            picked = true;
+        });
+        QTest::mouseClick(F->btnSelectMan, Qt::LeftButton);
+        Settle();
+        // The list closed, the keys go to the window in front again.
+        Main()->activateWindow();
+        Settle();
+        return picked;
+    }
     // The credit sale window with the customer of that code typed; with PickMan, the owner
-    // first picks the invoice's salesman himself (the salesman button).
+    // first picks himself as the invoice's salesman (the salesman button).
     TSale_DocFormBase *CreditSaleTo(const QString &Code, bool PickMan = false)
     {
         auto *f = dynamic_cast<TSale_DocFormBase *>(ClickMenu(QStringLiteral("MnuSalesInvDept")));
@@ -100,8 +131,7 @@ protected:
             return nullptr;
         EXPECT_EQ(f->EdtMan->text(), Owner()) << "a new invoice's salesman";
         if (PickMan) {
-            QTest::mouseClick(f->btnSelectMan, Qt::LeftButton);
-            Settle();
+            EXPECT_TRUE(this->PickMan(f, Owner())) << "the owner was not offered";
         }
         f->EdtOwnerCode->selectAll();
         Type(f->EdtOwnerCode, Code);
@@ -265,6 +295,103 @@ TEST_P(OwnLinesTest, TheCustomersSalesmanIsProposedButNeverOverTheOwnersChoice)
     ASSERT_NO_FATAL_FAILURE(ExpectSaved("the invoice", sale));
     EXPECT_EQ(Scalar(QStringLiteral("SELECT ManId FROM docs_sales WHERE DocId=%1").arg(sale)), OwnerId());
     CloseChildren();
+}
+
+// Yousef, made in Sales > Basic Codes > Salesmen (30 days of credit), is put on a credit invoice after its
+// customer was chosen (the card's general salesman proposed), each way the owner has: his
+// code typed over the salesman field, and the list of the salesman button, which offers the
+// owner every salesman. Another customer typed afterwards, whose card names the owner, keeps
+// Yousef, and the invoice is stored on him. A code no salesman has is refused in words
+// naming the field and kept to be put right; Escape shows the salesman again.
+TEST_P(OwnLinesTest, ASalesmanMadeInTheSalesmenWindowIsChosenAfterTheCustomer)
+{
+    ASSERT_NO_FATAL_FAILURE(OwnCompanyTrading());
+    ASSERT_GT(Item(QStringLiteral("101"), QStringLiteral("Oud oil"), QLatin1String(owncompany::Barcode), "100"), 0);
+    EndOpeningBalances();
+    Shown.clear();
+    {
+        auto *men = dynamic_cast<TSale_FrmSalesMen *>(ClickMenu(QStringLiteral("MnuSalesMen")));
+        ASSERT_NE(men, nullptr);
+        QTest::mouseClick(men->Button(QStringLiteral("BtnNew")), Qt::LeftButton);
+        Type(men->EdtCode, QStringLiteral("12"));
+        Type(men->EdtNameA, QStringLiteral("يوسف"));
+        Type(men->EdtNameL, QStringLiteral("Yousef"));
+        // His invoices may be paid within 30 days.
+        men->EdtAllowanceDays->selectAll();
+        Type(men->EdtAllowanceDays, QStringLiteral("30"));
+        QTest::mouseClick(men->Button(QStringLiteral("BtnSave")), Qt::LeftButton);
+        Settle();
+        ExpectShown("the salesman saved", {QStringLiteral("MsgSaved")});
+        CloseChildren();
+    }
+    const QString yousef = In("يوسف", "Yousef");
+    const QString yousefId = Scalar(QStringLiteral("SELECT WorkerId FROM glob_workers WHERE WorkerNameL='Yousef'"));
+    const QString yousefCode = Scalar(QStringLiteral("SELECT WorkerCode FROM glob_workers WHERE WorkerNameL='Yousef'"));
+    ASSERT_FALSE(yousefCode.isEmpty());
+    const QString general = In("مندوب المبيعات العام", "General salesman");
+    const QString first = NewCustomer(QStringLiteral("Al Rayyan"));
+    const QString second = NewCustomer(QStringLiteral("Al Nakheel"), Owner());
+    ASSERT_FALSE(first.isEmpty() || second.isEmpty());
+
+    struct Way
+    {
+        const char *What;
+        std::function<void(TSale_DocFormBase *)> Choose;
+    };
+    const Way ways[] = {
+        {"his code typed",
+         [&](TSale_DocFormBase *f) {
+             QTest::mouseClick(f->EdtMan, Qt::LeftButton);
+             f->EdtMan->selectAll();
+             Type(f->EdtMan, QStringLiteral("999"));
+             Key(f->EdtMan, Qt::Key_Return);
+             ASSERT_EQ(Shown.size(), 1) << "a code no salesman has: " << Shown.join(QLatin1Char('|')).toStdString();
+             EXPECT_TRUE(Shown[0].contains(QStringLiteral("999")) && Shown[0].contains(f->LblSalesMan->text()))
+                 << Shown[0].toStdString();
+             Shown.clear();
+             EXPECT_EQ(f->EdtMan->text(), QStringLiteral("999")) << "kept to be put right";
+             EXPECT_EQ(QApplication::focusWidget(), f->EdtMan);
+             Key(f->EdtMan, Qt::Key_Escape);
+             EXPECT_EQ(f->EdtMan->text(), general);
+             f->EdtMan->selectAll();
+             Type(f->EdtMan, yousefCode);
+             Key(f->EdtMan, Qt::Key_Return);
+         }},
+        {"the salesman button's list",
+         [&](TSale_DocFormBase *f) {
+             QStringList offered;
+             EXPECT_TRUE(PickMan(f, yousef, &offered)) << offered.join(QLatin1Char('|')).toStdString();
+             for (const QString &man : {Owner(), general, yousef})
+                 EXPECT_TRUE(offered.contains(man)) << man.toStdString() << " not offered";
+         }},
+    };
+    for (const Way &way : ways) {
+        SCOPED_TRACE(way.What);
+        TSale_DocFormBase *f = CreditSaleTo(first);
+        ASSERT_NE(f, nullptr);
+        EXPECT_EQ(f->EdtMan->text(), general) << "the card's general salesman is proposed";
+        ExpectShown("the customer");
+        way.Choose(f);
+        ExpectShown("Yousef chosen");
+        EXPECT_EQ(f->EdtMan->text(), yousef);
+        // Another customer, whose card names the owner, keeps the salesman chosen.
+        f->EdtOwnerCode->selectAll();
+        Type(f->EdtOwnerCode, second);
+        Key(f->EdtOwnerCode, Qt::Key_Return);
+        ExpectShown("the second customer");
+        EXPECT_EQ(f->EdtMan->text(), yousef) << "the customer's salesman replaced the one chosen";
+        TItemsGridManager *g = f->GridManager();
+        Cell(f->GridItems, g->FieldIndexToGridCol(sgfCode), 1, QStringLiteral("101"));
+        Cell(f->GridItems, g->FieldIndexToGridCol(sgfQty), 1, QStringLiteral("1"));
+        Key(f, Qt::Key_S, Qt::ControlModifier);
+        const qint64 sale = f->SaleDoc()->DocId();
+        ASSERT_NO_FATAL_FAILURE(ExpectSaved("the invoice", sale));
+        EXPECT_EQ(Scalar(QStringLiteral("SELECT CONCAT_WS('|', s.ManId, c.CustCode) FROM docs_sales s JOIN sal_customers "
+                                        "c ON c.CustId=s.CustId WHERE s.DocId=%1")
+                             .arg(sale)),
+                  yousefId + QLatin1Char('|') + second);
+        CloseChildren();
+    }
 }
 
 // Prices before VAT, the owner on the invoice by his own choice: 300.00 less 30.00 is

@@ -9,6 +9,7 @@
 #include <QMenu>
 #include <QPlainTextEdit>
 #include <QTabWidget>
+#include <QTest>
 #include <QToolButton>
 #include <gtest/gtest.h>
 
@@ -210,6 +211,45 @@ TEST_F(SaleDocFormsTest, ACustomerIsTypedByCode)
     EXPECT_EQ(searched, 1);
     EXPECT_EQ(h->GetCustName(), QStringLiteral("محمد عبد الله"));
     EXPECT_EQ(f->CmbOwnerName->currentText(), QStringLiteral("محمد عبد الله"));
+}
+
+// A salesman's code typed over the salesman field: a user whom the users window limits to
+// certain salesmen is refused in words one of the others and keeps the invoice's; a user of
+// the administrator role takes him.
+TEST_F(SaleDocFormsTest, ASalesmanIsTypedByCode)
+{
+    Party(QStringLiteral("D1"), 1, 1);
+    const quint32 other = Worker(QStringLiteral("S2"), 2, 1);
+    Exec(QStringLiteral("INSERT INTO admn_users_data (UserId, DataTypeId, DataId) VALUES (50, 5, %1)").arg(ManId));
+    struct Case
+    {
+        const char *What;
+        int Rule;
+        quint32 Man;
+        QStringList Said;
+    };
+    const Case cases[] = {
+        {"a clerk limited to S1", 2, ManId, {QStringLiteral("You may not use the salesman or cashier Worker S2")}},
+        {"the administrator role", 1, other, {}},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.What);
+        Exec(QStringLiteral("UPDATE admn_users SET RuleId=%1 WHERE UserId=50").arg(c.Rule));
+        Helper->LogOffDone();
+        Helper->WorkUser().RuleId = c.Rule;
+        auto *f = Open<TSale_FrmSalesInv>();
+        ASSERT_EQ(f->Sd()->ManId(), ManId);
+        Shown.clear();
+        f->EdtMan->setFocus();
+        f->EdtMan->selectAll();
+        guitest::typeText(f->EdtMan, QStringLiteral("S2"));
+        QTest::keyClick(f->EdtMan, Qt::Key_Return);
+        EXPECT_EQ(Shown, c.Said);
+        EXPECT_EQ(f->Sd()->ManId(), c.Man);
+        EXPECT_EQ(f->EdtMan->text(), c.Man == ManId ? QStringLiteral("S2") : QStringLiteral("Worker S2"));
+        Answer = msbNo;
+        f->close();
+    }
 }
 
 // The price menu lists the customer's price lists that give the line's unit a price; a

@@ -11,6 +11,7 @@
 #include <QTreeWidget>
 
 #include "SaleWinFixture.h"
+#include "appcore/HelperUser.h"
 #include "appcore/forms/FormClasses.h"
 #include "appcore/mainwin/MainForm.h"
 #include "appcore/mainwin/NeighbourServices.h"
@@ -245,6 +246,56 @@ TEST_F(SalesForceWinTest, AWorkerOfEveryBranchShowsInEachBranch)
     c = OpenAs<TSale_FrmCashiers>("TSale_FrmCashiers");
     ASSERT_TRUE(c);
     EXPECT_GE(c->Table1->FindKey(cashAll), 0);
+}
+
+// A salesman made in the salesmen window by a user whom the users window limits to certain
+// salesmen joins his list in the same save, and is his to choose at once; a user without such
+// a list has every salesman of his branch already, and one of the administrator role chooses
+// any without a row (his list only proposes his own).
+TEST_F(SalesForceWinTest, ANewSalesmanJoinsTheListOfTheUserWhoMadeHim)
+{
+    const quint32 own = Salesman(QStringLiteral("101"), 1);
+    struct Case
+    {
+        const char *What;
+        int Rule;
+        bool Listed;
+        const char *Code;
+        bool Joins;
+    };
+    for (const Case &c : {Case{"a clerk limited to his salesman", 2, true, "111", true},
+                          Case{"the administrator role", AdminRuleId, true, "112", false},
+                          Case{"a clerk without a list", 2, false, "113", false}}) {
+        SCOPED_TRACE(c.What);
+        Exec(QStringLiteral("UPDATE admn_users SET RuleId=%1 WHERE UserId=50").arg(c.Rule));
+        Exec(QStringLiteral("DELETE FROM admn_users_data WHERE UserId=50"));
+        if (c.Listed)
+            Exec(QStringLiteral("INSERT INTO admn_users_data (UserId, DataTypeId, DataId) VALUES (50, 5, %1)").arg(own));
+        // Logged in anew: the role and the limits as stored.
+        Helper->LogOffDone();
+        Helper->WorkUser().RuleId = c.Rule;
+        THelperUser *user = Helper->GetHelperUser();
+        TUserDataList *mine = user->GetData(udtSalesmen);
+        auto *f = OpenAs<TSale_FrmSalesMen>("TSale_FrmSalesMen");
+        ASSERT_TRUE(f);
+        ASSERT_TRUE(f->DoNew());
+        SetComboValue(f->CmbBranches, 1);
+        f->EdtCode->setText(QLatin1String(c.Code));
+        guitest::typeText(f->EdtNameA, QStringLiteral("يوسف"));
+        ASSERT_TRUE(f->DoSave()) << Shown.join(QLatin1Char('|')).toStdString();
+        const quint32 id = Scalar(QStringLiteral("SELECT WorkerId FROM glob_workers WHERE WorkerCode='%1'")
+                                      .arg(QLatin1String(c.Code)))
+                               .toUInt();
+        ASSERT_GT(id, 0u);
+        EXPECT_EQ(Count(QStringLiteral("admn_users_data"), QStringLiteral("UserId=50 AND DataTypeId=5 AND DataId=%1").arg(id)),
+                  c.Joins ? 1 : 0);
+        // The user's list as the documents hold it, read again after the save.
+        ASSERT_EQ(user->GetData(udtSalesmen), mine);
+        EXPECT_EQ(mine->GetItemById(id) != nullptr, c.Joins || !c.Listed) << "in the list new documents propose from";
+        EXPECT_NE(user->GetChoosable(udtSalesmen)->GetItemById(id), nullptr) << "not his to choose";
+        f->close();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
 }
 
 TEST_F(SalesForceWinTest, CashiersAndPurchaseMenKeepTheirKindAndRefuseSystemRows)

@@ -137,7 +137,7 @@ TBiRecord *SelectData(THelperUser *User, TUserDataType DataType)
 {
     if (!User)
         return nullptr;
-    TUserDataList *l = User->GetData(DataType);
+    TUserDataList *l = User->GetChoosable(DataType);
     if (!l || l->Count() == 0)
         return nullptr;
     if (l->Count() == 1) {

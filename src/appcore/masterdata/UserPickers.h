@@ -60,8 +60,9 @@ int PickUserRecord(const TBiRecordStrings &Lines, int Remembered, bool Banks);
 int SelectUserSafe();
 int SelectUserBank();
 
-// The record of a kind the user works with: none allowed gives nullptr; one is
-// remembered; several are asked in the list dialog with the remembered one selected.
+// The record of a kind the user works with, among those he may choose
+// (THelperUser::GetChoosable): none gives nullptr; one is remembered; several are asked in
+// the list dialog with the remembered one selected.
 TBiRecord *SelectData(THelperUser *User, TUserDataType DataType);
 TBiRecord *GetCurrentOrSelect(THelperUser *User, TUserDataType DataType);
 

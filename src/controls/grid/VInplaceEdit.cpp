@@ -153,6 +153,8 @@ void TVInplaceEdit::UpdateContents()
     FTyped = false;
     if (!FEditor)
         return;
+    auto *combo = qobject_cast<QComboBox *>(FEditor);
+    FLoadedIndex = combo ? combo->currentIndex() : -1;
     if (auto *e = qobject_cast<QLineEdit *>(FEditor))
         e->selectAll();
     else if (auto *s = qobject_cast<QAbstractSpinBox *>(FEditor))
@@ -310,8 +312,8 @@ bool TVInplaceEdit::Typed() const
         return true;
     if (auto *e = qobject_cast<QLineEdit *>(FEditor))
         return e->isModified();
-    if (auto *c = qobject_cast<QComboBox *>(FEditor); c && c->lineEdit())
-        return c->lineEdit()->isModified();
+    if (auto *c = qobject_cast<QComboBox *>(FEditor))
+        return c->lineEdit() ? c->lineEdit()->isModified() : c->currentIndex() != FLoadedIndex;
     return false;
 }
 

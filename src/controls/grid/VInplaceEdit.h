@@ -71,4 +71,7 @@ private:
     bool FSignalsWereBlocked = false;
     bool FForwarding = false;
     bool FTyped = false;
+    // The entry a drop-down list showed when it was loaded with its cell's value: another one
+    // picked since is the user's input, as typing is.
+    int FLoadedIndex = -1;
 };

@@ -56,6 +56,9 @@ TSaf_FrmPaymentsSafes::TSaf_FrmPaymentsSafes(QWidget *AOwner) : TBaseForm(AOwner
     CmbSafes = new QComboBox;
     CmbSafes->setObjectName(QStringLiteral("CmbSafes"));
     Grid1->Columns()->Items(1)->SetEditor(CmbSafes);
+    // A safe or bank account picked in a cell's list is the row's however the cell is left
+    // (Enter, Tab, a click on another cell or on Save), not only by Enter.
+    Grid1->SetKeepTypedOnLeave(true);
     g->addWidget(Grid1, 1);
     l->addWidget(GroupBox1, 1);
 
@@ -83,13 +86,6 @@ TSaf_FrmPaymentsSafes::TSaf_FrmPaymentsSafes(QWidget *AOwner) : TBaseForm(AOwner
             FSafesList[size_t(ARow - 1)].second = CmbSafes->currentIndex() >= 0 ? CmbSafes->currentData().toInt() : 0;
         Grid1->update();
     };
-    // A bank account picked in the list is the row's at once, however the cell is left.
-    connect(CmbSafes, qOverload<int>(&QComboBox::activated), this, [this](int) {
-        const int row = Grid1->CurrentRow();
-        if (row >= 1 && row <= int(FSafesList.size()))
-            FSafesList[size_t(row - 1)].second = CmbSafes->currentData().toInt();
-        Grid1->update();
-    });
     connect(CmbBranches, qOverload<int>(&QComboBox::activated), this, [this](int) { CmbBranchesClick(); });
     connect(BtnSave, &QPushButton::clicked, this, [this] { BtnSaveClick(); });
     connect(BtnCancel, &QPushButton::clicked, this, [this] { close(); });

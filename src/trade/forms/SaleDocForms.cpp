@@ -116,9 +116,32 @@ TSale_DocForm::TSale_DocForm(QWidget *AOwner) : TSale_BaseDocForm(AOwner)
     LblSalesMan = salesforms::label(PanMan, QStringLiteral("LblSalesMan"), tr("Salesman"));
     EdtMan = new TMyEdit(PanMan);
     EdtMan->setObjectName(QStringLiteral("EdtMan"));
-    EdtMan->setReadOnly(true);
-    EdtMan->setFocusPolicy(Qt::NoFocus);
     PanMan->layout()->addWidget(EdtMan);
+    // The field shows the salesman's name and takes a salesman's code typed over it (looked
+    // up when the field is left or Enter pressed); a code no salesman has is refused in words
+    // naming the field, one the user may not choose by the module's own words.
+    FManCodeBox = new masterdata::TCodeBox(EdtMan, [this](const QString &Code) {
+        TSaleModule *m = SaleModule();
+        FManRefused = false;
+        if (!m || !Sd())
+            return false;
+        switch (m->ChooseManByCode(Code)) {
+        case TSalePurchModule::mcChosen:
+            EdtMan->setText(ManName());
+            return true;
+        case TSalePurchModule::mcRefused:
+            FManRefused = true;
+            return false;
+        case TSalePurchModule::mcNotFound:
+            break;
+        }
+        return false;
+    });
+    FManCodeBox->SetLookUpOnEnter(true);
+    FManCodeBox->OnRefuse = [this](const QString &Code) {
+        if (!FManRefused && FManCodeBox)
+            MsgWarn(masterdata::TCodeBox::NotFoundText(FManCodeBox->FieldName(), Code));
+    };
     btnSelectMan = salesforms::toolButton(PanMan, QStringLiteral("btnSelectMan"), QStringLiteral("..."));
     l1->addWidget(PanMan, 2);
 

@@ -102,6 +102,8 @@ protected:
     void SelectLineById(quint32 DetId);
 
     QPointer<masterdata::TCodeBox> FOwnerCodeBox; // owned by its edit
+    QPointer<masterdata::TCodeBox> FManCodeBox;   // the salesman's code typed; owned by its edit
+    bool FManRefused = false;                     // the code typed named a man the user may not choose
     quint32 FExternalDetId = 0;
     TSaleLinesArea FLines;
 };

@@ -18,6 +18,7 @@
 #include <QVBoxLayout>
 
 #include "appcore/AppBaseHelper.h"
+#include "appcore/HelperUser.h"
 #include "appcore/mainwin/NeighbourServices.h"
 #include "appcore/forms/FormClasses.h"
 #include "appcore/masterdata/MasterForms.h"
@@ -287,6 +288,39 @@ bool TSale_FrmWorkersBase::DoSave()
         if (c->currentIndex() < 0 && c->count() > 0)
             c->setCurrentIndex(0);
     return TFrmSingleTable::DoSave();
+}
+
+bool TSale_FrmWorkersBase::DoActualSave()
+{
+    const bool isNew = IsNewRecord();
+    TAbstractDbEngine *e = Table1->DbEngine();
+    TTransactionGuard trans(e);
+    if (!TFrmSingleTable::DoActualSave())
+        return false;
+    const TUserDataType kind = FType == 2 ? udtSalesmen : FType == 5 ? udtCashier : udtPurchase;
+    const int user = AppBaseHelper ? AppBaseHelper->WorkUser().UserId : 0;
+    const bool administrator = AppBaseHelper && AppBaseHelper->WorkUser().RuleId == AdminRuleId;
+    int added = 0;
+    if (isNew && e && user != 0 && !administrator) {
+        qint64 id = Table1->GetFieldValue(0).toLongLong();
+        if (id <= 0)
+            id = Table1->LastInsertedId();
+        // Only a user who has a list of the kind gets a row: without one he has every man.
+        added = e->ExecuteSimpleQuery(
+            QStringLiteral("INSERT INTO admn_users_data (UserId, DataTypeId, DataId) SELECT %1, %2, %3 FROM DUAL "
+                           "WHERE EXISTS (SELECT 1 FROM admn_users_data WHERE (UserId=%1) AND (DataTypeId=%2))")
+                .arg(QString::number(user), QString::number(int(kind)), QString::number(id)));
+        if (id <= 0 || added < 0)
+            return false;
+        if (added > 0)
+            added = int(id);
+    }
+    if (!trans.Commit())
+        return false;
+    if (added > 0)
+        if (THelperUser *u = AppBaseHelper->GetHelperUser())
+            u->DataAdded(kind, quint32(added));
+    return true;
 }
 
 void TSale_FrmWorkersBase::SendAppMsg(int Code, qint64 Value)

@@ -40,6 +40,11 @@ public:
 
     void NewRecordDefaults() override;
     bool DoSave() override;
+    // A new man made by a user whom a list of men of the kind limits (in the users window)
+    // joins that list in the same save, so that his maker may put him on documents; a user
+    // of the administrator role chooses any man without it. Other users get him in the users
+    // window.
+    bool DoActualSave() override;
     bool DoDelete() override;
     int GetRepFldsCount() override { return 3; }
     void GetRepData(QList<TRepColumn> &Cols) override;
