@@ -1,6 +1,6 @@
 -- Store windows: the captions of the stock document windows (207 receipt and the user's
 -- own store types, 208 issue), of the line import window (253), of the line dialogs (4
--- serial numbers, 216 unit, 217 expiry date, 218 batch, 290 item cost) and of the item
+-- serial numbers, 216 unit, 217 expiry date, 218 batch, 219 batches in stock, 290 item cost) and of the item
 -- search window (9036), in Arabic (0) and English (1); the names of the line grid's
 -- remaining columns and of its row menu; the stock box's general text. INSERT IGNORE
 -- keeps what a company has already edited; the start-up step runs this part again.
@@ -135,6 +135,10 @@ INSERT IGNORE INTO admn_ctrls (FormId, CtrlName, Lang, CtrlValue) VALUES
 (217, 'BtnCancel', 1, 'Cancel'),
 (218, 'BtnOk', 0, 'موافق'),
 (218, 'BtnOk', 1, 'OK'),
+(219, 'BtnOk', 0, 'موافق'),
+(219, 'BtnOk', 1, 'OK'),
+(219, 'BtnCancel', 0, 'إلغاء'),
+(219, 'BtnCancel', 1, 'Cancel'),
 (290, 'LblCost', 0, 'التكلفة'),
 (290, 'LblCost', 1, 'Cost'),
 (290, 'LblCostVat', 0, 'التكلفة مع الضريبة'),

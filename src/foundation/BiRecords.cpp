@@ -29,6 +29,12 @@ QString TAbstractBiNames::GetAL(TLangOption) const
 }
 
 void TAbstractBiNames::SetAL(TLangOption, const QString &) {}
+
+QString TAbstractBiNames::ShownAL(TLangOption Lang) const
+{
+    const QString own = GetAL(Lang);
+    return own.trimmed().isEmpty() ? GetAL(LangInvers[Lang]) : own;
+}
 void TAbstractBiNames::SetNamesModified(bool) {}
 void TAbstractBiNames::SetOnNamesModified(TNamesModifiedEvent) {}
 

@@ -94,6 +94,10 @@ public:
     void SetL(const QString &V) { SetAL(loLatin, V); }
     // The name in the other language.
     QString LA(TLangOption Lang) const { return GetAL(LangInvers[Lang]); }
+    // The name a window of that language shows: the other language's where none was given in
+    // its own (a party named in Arabic only is not a blank in an English window). For showing
+    // only; what is stored takes GetAL or GivenAL.
+    QString ShownAL(TLangOption Lang) const;
 
 protected:
     // Record-level part of DoCopy; names are copied by DoCopy itself.

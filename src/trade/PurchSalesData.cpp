@@ -462,7 +462,7 @@ QString TPurchSalesData::GetCustName()
     if (IsDefaultOwner())
         return FCustName;
     TSalePurchDoc *d = Doc();
-    return FCustomer ? FCustomer->GetAL(d ? d->Lang() : loArabic) : QString();
+    return FCustomer ? FCustomer->ShownAL(d ? d->Lang() : loArabic) : QString();
 }
 
 QString TPurchSalesData::GetCustCode() const
@@ -519,7 +519,7 @@ void TPurchSalesData::SetCustId(quint32 Id)
         return;
     FCustId = Id;
     TSalePurchDoc *d = Doc();
-    FCustName = FCustomer->GetAL(d ? d->Lang() : loArabic);
+    FCustName = FCustomer->ShownAL(d ? d->Lang() : loArabic);
     SetCustMan();
     if (!FIsLoading)
         InternalModified(true);
@@ -540,8 +540,8 @@ void TPurchSalesData::LangChanged(TLangOption Was)
         return;
     // The name the document started with, not one the cashier typed: it is no change of
     // the sale, so the document stays as modified as it was.
-    if (FCustName == FCustomer->GetAL(Was))
-        FCustName = FCustomer->GetAL(d->Lang());
+    if (FCustName == FCustomer->ShownAL(Was))
+        FCustName = FCustomer->ShownAL(d->Lang());
 }
 
 void TPurchSalesData::SetDeliveryDate(int Value)
@@ -1080,7 +1080,7 @@ bool TPurchSalesData::DoNew()
     // no effect of the document it held.
     SetSalesDocParams(t ? t->CustEffect() : deNone, 1, Whole(1));
     GetNewDocMan();
-    FCustName = FCustomer && FCustId != 0 ? FCustomer->GetAL(d ? d->Lang() : loArabic) : QString();
+    FCustName = FCustomer && FCustId != 0 ? FCustomer->ShownAL(d ? d->Lang() : loArabic) : QString();
     FIsLoading = loading;
     FModified = false;
     return true;

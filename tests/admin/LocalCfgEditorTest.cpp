@@ -6,6 +6,8 @@
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
+#include <QLabel>
+#include <QTabWidget>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPlainTextEdit>
@@ -24,6 +26,7 @@
 #include "appcore/mainwin/NeighbourServices.h"
 #include "foundation/config/LocalConfig.h"
 #include "support/PrintQString.h"
+#include "support/TestEnv.h"
 
 using namespace admintest;
 
@@ -154,6 +157,31 @@ TEST_F(LocalCfgEditor, RegularRemovesEveryTradeFlag)
     for (const char *k : {"IsPharma", "IsCars", "IsOptics", "IsJewellery", "IsCeramic"})
         EXPECT_EQ(Key(file, QLatin1String(k)), QString()) << k;
     EXPECT_EQ(Key(file, QStringLiteral("MyOwnKey")), QStringLiteral("x"));
+}
+
+// The trade's windows are chosen when the program starts: the switch says so beside it, in
+// the editor's language.
+TEST_F(LocalCfgEditor, TheTradeSwitchSaysItTakesEffectAtTheNextStart)
+{
+    auto *f = Open<TFrmLocalCfgEditor>();
+    const struct
+    {
+        TLangOption Lang;
+        const char *Note, *File;
+    } cases[] = {{loLatin, "A change of trade takes effect when the program is next started.", "local-config-trade-en.png"},
+                 {loArabic, "يسري تغيير النشاط عند تشغيل البرنامج في المرة القادمة.", "local-config-trade-ar.png"}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.File);
+        f->SetLang(c.Lang);
+        auto *note = f->findChild<QLabel *>(QStringLiteral("LblWorkTypeNote"));
+        ASSERT_NE(note, nullptr);
+        EXPECT_EQ(note->text(), QString::fromUtf8(c.Note));
+        EXPECT_EQ(note->parentWidget(), f->CmbWorkType->parentWidget()) << "beside the switch";
+        f->Pages->setCurrentWidget(f->CmbWorkType->parentWidget()->parentWidget());
+        QCoreApplication::processEvents();
+        EXPECT_TRUE(note->isVisible());
+        f->grab().save(testenv::buildDir() + QStringLiteral("/screenshots-") + QLatin1String(c.File));
+    }
 }
 
 TEST_F(LocalCfgEditor, SavedBuiltInAdministratorCanLogIn)

@@ -11,12 +11,15 @@
 // - the demo logged off into such a company: the demo's e-invoicing unit signs nothing
 //   there and the layout chosen in the demo is not its preview's.
 
+#include <QTableWidget>
+
 #include "OwnCompany.h"
 #include "appcore/StartUp.h"
 #include "appcore/forms/FormClasses.h"
 #include "documents/print/PrintLayouts.h"
 #include "foundation/config/LocalConfig.h"
 #include "stores/forms/InventoryForms.h"
+#include "stores/forms/LineDialogs.h"
 #include "variants/pharma/PharmaDocForms.h"
 #include "variants/pharma/PharmaPurchaseDoc.h"
 #include "variants/pharma/StoreItemDrug.h"
@@ -466,16 +469,31 @@ TEST_P(OwnPharmacyWalkTest, AMedicineBoughtSoldCountedAndPostedByBatch)
     ASSERT_NO_FATAL_FAILURE(Buy(med, QStringLiteral("B2"), today + 300));
     ASSERT_EQ(Batches(med), QStringLiteral("B1:10,B2:10|20"));
 
-    // The till: the medicine scanned, its batch and pack typed in their cells, F5.
+    // The till: the medicine scanned by its barcode (no pack's code), its batch chosen among
+    // those offered (B1, the first to expire, comes first), its quantity and pack typed in
+    // their cells, F5.
     {
         auto *f = dynamic_cast<TSale_FormPOS_Pharma *>(ClickMenu(QStringLiteral("MnuSalesPos")));
         ASSERT_NE(f, nullptr) << "the pharmacy's till did not open";
         ExpectShown("the till");
+        QStringList offered;
+        guitest::onNextModal([&offered](QWidget *w) {
+            auto *d = qobject_cast<TStore_DlgSelectBatchStock *>(w);
+            ASSERT_NE(d, nullptr) << w->metaObject()->className();
+            for (int r = 0; r < d->GridBatches->rowCount(); ++r)
+                offered << d->GridBatches->item(r, 0)->text() + QLatin1Char(':') + d->GridBatches->item(r, 2)->text();
+            QTest::keyClick(d->GridBatches, Qt::Key_Return);
+        });
         ScanAtTill(f, {QStringLiteral("6281000030011")});
+        EXPECT_EQ(offered, (QStringList{QStringLiteral("B1:10"), QStringLiteral("B2:10")}));
+        // The desktop gives the keyboard back to the window the question closed over.
+        f->window()->activateWindow();
+        EXPECT_TRUE(QTest::qWaitForWindowActive(f->window()));
         ExpectShown("the scan");
         ASSERT_EQ(f->GetPOSDoc()->Items()->Count(), 1);
+        EXPECT_EQ(f->GetPOSDoc()->Items()->Items(0)->BatchNo(), QStringLiteral("B1"));
         TItemsGridManager *g = f->GridManager();
-        for (const auto &[field, text] : {std::pair{int(sgfQty), QStringLiteral("3")}, std::pair{int(sgfBatchNo), QStringLiteral("B1")},
+        for (const auto &[field, text] : {std::pair{int(sgfQty), QStringLiteral("3")},
                                           std::pair{int(sgfMedicineSN), QStringLiteral("SN1")}}) {
             ASSERT_GE(g->FieldIndexToGridCol(field), 0) << field;
             Cell(f->GridItems, g->FieldIndexToGridCol(field), 1, text);

@@ -380,6 +380,22 @@ TEST_F(VoucherWindowsTest, AVatPaymentInEnglishAndArabic)
     }
 }
 
+// A customer named in Arabic only (as the customers window saves one when no Latin name is
+// typed) is named so in the English voucher, not left blank.
+TEST_F(VoucherWindowsTest, APartyNamedInArabicOnlyIsNamedSoInTheEnglishVoucher)
+{
+    const QString name = QStringLiteral("مؤسسة الفجر للتجارة");
+    ASSERT_GE(Exec(QStringLiteral("UPDATE sal_customers SET CustNameA='%1', CustNameL='' WHERE CustCode='C101'")
+                       .arg(name)),
+              1);
+    UseLanguage(loLatin);
+    auto *f = Open<TSafe_FrmDocFormRecive>();
+    ChooseKind(f, 1);
+    Enter(f->EdtOwnerCode, QStringLiteral("C101"));
+    ASSERT_EQ(f->Sd()->SafeOtherSideId(), quint32(CustAll));
+    EXPECT_EQ(f->CmbOwnerName->currentText(), name);
+}
+
 TEST_F(VoucherWindowsTest, AWindowWhoseServerWentAwayKeepsWhatWasTyped)
 {
     auto *f = Open<TSafe_FrmDocFormRecive>();

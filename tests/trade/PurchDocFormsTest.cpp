@@ -261,6 +261,45 @@ TEST_F(PurchDocFormsTest, ASupplierIsTypedByCode)
 }
 
 // The shown date edit gives the header its date, in either calendar.
+// A supplier and an item named in Arabic only (as their windows save them when no Latin name
+// is typed) are named so in the English window, not left blank: typed in, saved and opened
+// again; what the supplier's record holds stays as it was given.
+TEST_F(PurchDocFormsTest, ASupplierNamedInArabicOnlyIsNamedSoInTheEnglishWindow)
+{
+    const QString supplier = QStringLiteral("مؤسسة النخيل الطبية"), item = QStringLiteral("شاش طبي");
+    const quint32 supp = Party(QStringLiteral("S500"), 2, 0);
+    ASSERT_GE(Exec(QStringLiteral("UPDATE sal_customers SET CustNameA='%1', CustNameL='' WHERE CustId=%2")
+                       .arg(supplier, QString::number(supp))),
+              1);
+    const quint32 itemId = Item(QStringLiteral("G1"), 4);
+    ASSERT_GE(Exec(QStringLiteral("UPDATE stor_items SET ItemNameA='%1', ItemNameL='' WHERE ItemId=%2")
+                       .arg(item, QString::number(itemId))),
+              1);
+    UseLanguage(loLatin);
+    auto *f = Open<TPurch_FrmPurchasesInv>();
+    f->EdtOwnerCode->setText(QStringLiteral("S500"));
+    Release(f->EdtOwnerCode, Qt::Key_Return);
+    ASSERT_EQ(f->Sd()->CustId(), supp);
+    EXPECT_EQ(f->EdtOwnerName->currentText(), supplier);
+    EnterCode(f, QStringLiteral("G1"));
+    ASSERT_EQ(Lines(f)->Count(), 1);
+    Lines(f)->Items(0)->SetUnitQty(Money::fromDouble(3));
+    EXPECT_EQ(f->GridItems->CellText(Col(f, sgfName), 1), item);
+    f->DoCtrlKey('S');
+    const qint64 id = f->GetPurchDoc()->DocId();
+    ASSERT_GT(id, 0) << Shown.join(QLatin1Char('|')).toStdString();
+    EXPECT_EQ(Scalar(QStringLiteral("SELECT CustName FROM docs_sales WHERE DocId=%1").arg(id)), supplier);
+    f->close();
+
+    auto *again = qobject_cast<TPurch_FrmPurchasesInv *>(OpenStored(QStringLiteral("TPurch_FrmPurchasesInv"), id));
+    ASSERT_NE(again, nullptr);
+    EXPECT_EQ(again->EdtOwnerName->currentText(), supplier);
+    EXPECT_EQ(again->GridItems->CellText(Col(again, sgfName), 1), item);
+    EXPECT_EQ(Scalar(QStringLiteral("SELECT CONCAT(CustNameA, '|', CustNameL) FROM sal_customers WHERE CustId=%1")
+                         .arg(supp)),
+              supplier + QLatin1Char('|'));
+}
+
 TEST_F(PurchDocFormsTest, TheShownDateReachesTheHeader)
 {
     ASSERT_GE(Exec(QStringLiteral("UPDATE admn_doc_types SET ShowOptions=474 WHERE DocTypeId=401")), 0);

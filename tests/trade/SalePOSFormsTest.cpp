@@ -965,6 +965,39 @@ TEST_F(TouchPosTest, TheKeypadTypesAtTheCursorAndTheCheckKeyTakesTheValue)
               QStringLiteral("100.0000|36.6700"));
 }
 
+// A point alone typed on the keypad into a line's quantity or price cell and taken with the
+// check key is no number: the line keeps its quantity and its price.
+TEST_F(TouchPosTest, APointAloneOnTheKeypadLeavesTheLine)
+{
+    const quint32 cat = Category(QStringLiteral("C7"), {{"T700", 12.5}});
+    auto *f = OpenTouch();
+    ChooseCategory(f, cat);
+    ClickRow(f->LstCatItems, 0);
+    QTest::mouseClick(f->LblAddItem, Qt::LeftButton);
+    ASSERT_EQ(Lines(f)->Count(), 1);
+    TSaleDetItem *l = Lines(f)->Items(0);
+    f->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(f));
+    const struct
+    {
+        int Field;
+        const char *Keys, *Qty, *Price, *Due;
+    } steps[] = {{4, "3=", "3", "12.5", "37.50"}, {4, ".=", "3", "12.5", "37.50"}, {4, "C.=", "3", "12.5", "37.50"},
+                 {6, "9=", "3", "9", "27.00"},    {6, ".=", "3", "9", "27.00"},    {6, "C.=", "3", "9", "27.00"}};
+    for (const auto &s : steps) {
+        SCOPED_TRACE(std::string(s.Keys) + " in field " + std::to_string(s.Field));
+        guitest::GridDriver{f->GridItems}.GoTo(Col(f, s.Field), 1);
+        // A finger's touches come one after the other, each taken before the next.
+        for (QChar c : QLatin1String(s.Keys)) {
+            Keypad(f, QString(c));
+            QCoreApplication::processEvents();
+        }
+        EXPECT_EQ(QString::number(l->UnitQty().toDouble()), QLatin1String(s.Qty));
+        EXPECT_EQ(QString::number(l->UnitPrice()), QLatin1String(s.Price));
+        EXPECT_EQ(f->EdtCustDue->text(), QLatin1String(s.Due));
+    }
+}
+
 // Five slots: each hold fills the next free one (its digit filled), a sixth hold does
 // nothing, taking back frees the slot.
 TEST_F(TouchPosTest, FiveHeldInvoices)
@@ -1287,8 +1320,9 @@ TEST_F(Touch2Test, LinesAndSevenHeldInvoices)
 }
 
 // "#" and "Prc" open the touch keypad on the current line's quantity and price: OK gives the
-// line what was typed (1 when the text is no number), Cancel leaves it; without a current
-// line they open nothing.
+// line what was typed, Cancel leaves it; a point alone (no number) and OK on the untouched
+// pad leave the line as it was, also a weighed quantity the pad shows rounded; without a
+// current line they open nothing.
 TEST_F(Touch2Test, TheQuantityAndPriceKeysTypeOnTheTouchKeypad)
 {
     const quint32 cat = Category(QStringLiteral("H1"), {{"H100", 2.5}});
@@ -1338,9 +1372,11 @@ TEST_F(Touch2Test, TheQuantityAndPriceKeysTypeOnTheTouchKeypad)
     } cases[] = {
         {"# 3 OK", f->LblQtyMore, "C3", true, "3", "2.5"},
         {"# 9 Cancel", f->LblQtyMore, "C9", false, "3", "2.5"},
-        {"# . OK: no number", f->LblQtyMore, "C.", true, "1", "2.5"},
-        {"Prc 7.25 OK", f->btnPrice, "C7.25", true, "1", "7.25"},
-        {"Prc 4 Cancel", f->btnPrice, "C4", false, "1", "7.25"},
+        {"# . OK: no number", f->LblQtyMore, "C.", true, "3", "2.5"},
+        {"# . OK untouched before", f->LblQtyMore, ".", true, "3", "2.5"},
+        {"Prc 7.25 OK", f->btnPrice, "C7.25", true, "3", "7.25"},
+        {"Prc 4 Cancel", f->btnPrice, "C4", false, "3", "7.25"},
+        {"Prc . OK: no number", f->btnPrice, "C.", true, "3", "7.25"},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.Name);
@@ -1350,9 +1386,20 @@ TEST_F(Touch2Test, TheQuantityAndPriceKeysTypeOnTheTouchKeypad)
         EXPECT_EQ(QString::number(l->UnitPrice()), QLatin1String(c.Price));
         EXPECT_EQ(f->GridItems->CellText(Col(f, 4), 1), QLatin1String(c.Qty)) << "the grid shows it";
     }
-    EXPECT_EQ(pads, 5);
+    EXPECT_EQ(pads, 7);
     EXPECT_EQ(shownFirst.value(0), QStringLiteral("1.00")) << "the keypad starts at the line's quantity";
-    EXPECT_EQ(shownFirst.value(3), QStringLiteral("2.50")) << "and at its price";
+    EXPECT_EQ(shownFirst.value(4), QStringLiteral("2.50")) << "and at its price";
+
+    // A weighed quantity, which the pad shows to the money decimals: OK on the untouched pad
+    // leaves it (and the price) as it was.
+    l->SetUnitQty(Money::fromString(QStringLiteral("0.125")));
+    for (QToolButton *key : {f->LblQtyMore, f->btnPrice}) {
+        onPad(QString(), true);
+        QTest::mouseClick(key, Qt::LeftButton);
+    }
+    EXPECT_EQ(pads, 9);
+    EXPECT_EQ(QString::number(l->UnitQty().toDouble()), QStringLiteral("0.125"));
+    EXPECT_EQ(QString::number(l->UnitPrice()), QStringLiteral("7.25"));
 
     // Sold as typed, and read back.
     f->activateWindow();
@@ -1362,11 +1409,11 @@ TEST_F(Touch2Test, TheQuantityAndPriceKeysTypeOnTheTouchKeypad)
     EXPECT_EQ(Scalar(QStringLiteral("SELECT CONCAT(CAST(UnitQty AS DOUBLE), ' ', CAST(UnitPrice AS DOUBLE)) FROM "
                                     "doc_det WHERE DocId=%1")
                          .arg(LastDocId())),
-              QStringLiteral("1 7.25"));
+              QStringLiteral("0.125 7.25"));
     EXPECT_EQ(Lines(f)->Count(), 0) << "a new invoice";
     f->SaleModule()->DocLoad(LastDocId());
     ASSERT_EQ(Lines(f)->Count(), 1);
-    EXPECT_EQ(f->GridItems->CellText(Col(f, 4), 1), QStringLiteral("1"));
+    EXPECT_EQ(f->GridItems->CellText(Col(f, 4), 1), QStringLiteral("0.125"));
 }
 
 // A stored invoice opens in the second touch window when it is the chosen one; both

@@ -6,10 +6,15 @@
 
 #include <QString>
 #include <QStringList>
+#include <QTableWidget>
+#include <QTest>
+#include <QTimer>
+#include <functional>
 
 #include "SaleWinFixture.h"
 #include "foundation/ScopedHook.h"
 #include "stores/docs/StoreDetItem.h"
+#include "stores/forms/LineDialogs.h"
 #include "trade/PurchaseModule.h"
 #include "trade/forms/SalePurchGrid.h"
 #include "variants/pharma/PharmaDocForms.h"
@@ -92,18 +97,50 @@ protected:
                                      "stor_store_items_det WHERE StoreId=1 AND ItemId=%1), 0))")
                           .arg(ItemId));
     }
-    // A sale of the medicine in the pharmacy's invoice window: the code typed, the batch
-    // typed in its cell (none when empty), the quantity and the pack's serial number given,
-    // paid in cash.
+    // Runs Step; the batches window it brings up (a medicine typed by its code with more than
+    // one batch in stock) is answered with the row of Batch, or cancelled when it offers none;
+    // the window then has the keyboard back, as the desktop gives it back.
+    static void AnswerBatchesWith(QWidget *Window, const QString &Batch, const std::function<void()> &Step)
+    {
+        QTimer answerer;
+        bool answered = false;
+        QObject::connect(&answerer, &QTimer::timeout, [&answered, Batch] {
+            auto *d = qobject_cast<TStore_DlgSelectBatchStock *>(QApplication::activeModalWidget());
+            if (!d)
+                return;
+            answered = true;
+            for (int r = 0; r < d->GridBatches->rowCount(); ++r)
+                if (d->GridBatches->item(r, 0)->text() == Batch) {
+                    d->GridBatches->setCurrentCell(r, 0);
+                    QTest::keyClick(d->GridBatches, Qt::Key_Return);
+                    return;
+                }
+            QTest::keyClick(d->GridBatches, Qt::Key_Escape);
+        });
+        answerer.start(5);
+        Step();
+        answerer.stop();
+        if (answered) {
+            Window->activateWindow();
+            EXPECT_TRUE(QTest::qWaitForWindowActive(Window));
+        }
+    }
+    // A sale of the medicine in the pharmacy's invoice window: the code typed (the batch
+    // chosen where batches are offered), the batch typed in its cell (when empty, the line's
+    // batch is taken away: a line without one), the quantity and the pack's serial number
+    // given, paid in cash.
     TSale_FrmSalesInv_Pharma *SellInWindow(const QString &Code, const QString &Qty, const QString &Batch)
     {
         auto *f = Open<TSale_FrmSalesInv_Pharma>();
         f->Sd()->SetDocMan(ManId);
-        EnterCode(f, Code);
+        AnswerBatchesWith(f, Batch, [f, &Code] { EnterCode(f, Code); });
         if (Lines(f)->Count() != 1)
             return f;
         Lines(f)->Items(0)->SetUnitQty(Money::fromString(Qty));
-        if (!Batch.isEmpty()) {
+        if (Batch.isEmpty()) {
+            Lines(f)->Items(0)->SetBatchNo(QString());
+            Lines(f)->Items(0)->SetExpireDate(0);
+        } else {
             const guitest::GridDriver d{f->GridItems};
             d.GoTo(Col(f, sgfBatchNo), 1);
             d.Type(Batch);

@@ -1,6 +1,7 @@
 // The pharmacy's sales and document windows: the doctor's name typed in Arabic, saved,
 // printed as text field 10101 and shown again when the invoice is opened; the dose column on
-// invoices and point-of-sale invoices only; the RSD menu item in the window's language,
+// invoices and point-of-sale invoices only; a medicine typed by its code at the till and in
+// the invoice sold from the batch chosen among those in stock; the RSD menu item in the window's language,
 // cancelled and used; the menu entries of the trade keys opening the trade windows; and a
 // window whose server went away.
 
@@ -13,7 +14,9 @@
 #include <QPlainTextEdit>
 #include <QPointer>
 #include <QPushButton>
+#include <QTableWidget>
 #include <QTemporaryDir>
+#include <QTimer>
 #include <gtest/gtest.h>
 #include <array>
 #include <atomic>
@@ -38,6 +41,7 @@
 #include "stores/forms/ImportErrorsWindow.h"
 #include "stores/forms/ImportInvCSV.h"
 #include "stores/forms/InventoryForms.h"
+#include "stores/forms/LineDialogs.h"
 #include "appcore/mainwin/NeighbourServices.h"
 #include "stores/StockRebuilder.h"
 #include "stores/forms/StoreDocForms.h"
@@ -331,6 +335,47 @@ protected:
         }
     }
 
+    // Answers the next batches window: what it offers (a row "batch|expiry|quantity"), its
+    // title and first column's caption in Offered, Title and Caption; then the keys pressed on
+    // its rows (Escape cancels it). Saved as a picture to File when one is named.
+    void AnswerBatches(QStringList &Offered, QString &Title, QString &Caption, QList<Qt::Key> Keys,
+                       const QString &File = QString())
+    {
+        guitest::onNextModal([&Offered, &Title, &Caption, Keys, File](QWidget *w) {
+            auto *d = qobject_cast<TStore_DlgSelectBatchStock *>(w);
+            if (!d) {
+                ADD_FAILURE() << "not the batches window: " << w->metaObject()->className();
+                return;
+            }
+            Title = d->windowTitle();
+            Caption = d->GridBatches->horizontalHeaderItem(0)->text();
+            Offered.clear();
+            for (int r = 0; r < d->GridBatches->rowCount(); ++r)
+                Offered << QStringLiteral("%1|%2|%3").arg(d->GridBatches->item(r, 0)->text(),
+                                                          d->GridBatches->item(r, 1)->text(),
+                                                          d->GridBatches->item(r, 2)->text());
+            if (!File.isEmpty())
+                d->grab().save(testenv::buildDir() + QStringLiteral("/screenshots-") + File);
+            for (Qt::Key k : Keys)
+                QTest::keyClick(d->GridBatches, k);
+        });
+    }
+    // The window a modal one closed over gets the keyboard back, as the desktop gives it.
+    static void Reactivate(QWidget *W)
+    {
+        W->activateWindow();
+        EXPECT_TRUE(QTest::qWaitForWindowActive(W));
+    }
+    static QString Offer(const char *Batch, int Expire, const char *Qty)
+    {
+        return QStringLiteral("%1|%2|%3").arg(QLatin1String(Batch), DateToStr(Expire), QLatin1String(Qty));
+    }
+    // The batch, expiry and serial number of a line.
+    static QString BatchOf(const TStoreDetItem *L)
+    {
+        return QStringLiteral("%1|%2|%3").arg(L->BatchNo(), QString::number(L->ExpireDate()), L->MedicineSN());
+    }
+
     ScopedHook<std::function<QString(QWidget *, TLangOption)>> FileAnswer;
     QString FileToGive;
     int FileAsked = 0;
@@ -575,9 +620,9 @@ TEST_F(PharmaWindowsTest, WithoutTheKeyNoPharmacyWindowIsRegistered)
     }
 }
 
-// A medicine typed by its code has neither the serial number nor the batch of its pack: the
-// save tells which one is missing (it once did nothing at all), and goes through once both are
-// there.
+// A medicine line whose serial number or batch was taken away (typed by its code it starts
+// with the batch in stock and the serial "0"): the save tells which one is missing (it once
+// did nothing at all), and goes through once both are there.
 TEST_F(PharmaWindowsTest, AMedicineLineWithoutSerialOrBatchSaysWhatItLacks)
 {
     ASSERT_GT(Buy(Medicine(QStringLiteral("M1")), QStringLiteral("B1"), TodayDayNumber() + 100, 3), 0);
@@ -607,6 +652,147 @@ TEST_F(PharmaWindowsTest, AMedicineLineWithoutSerialOrBatchSaysWhatItLacks)
     Shown.clear();
     f->DoCtrlKey('S');
     EXPECT_GT(f->SaleDoc()->DocId(), 0) << Shown.join(QLatin1Char('|')).toStdString();
+}
+
+// A medicine typed by its code at the pharmacy's till (no pack scanned) is offered the
+// batches its store holds, the first to expire first with what each holds, the first one
+// chosen; the cashier takes another with the arrow and Enter, and the sale goes out of that
+// batch with its expiry, without a serial number typed (it stands as "0"): in both languages.
+TEST_F(PharmaWindowsTest, AMedicineTypedAtTheTillIsSoldFromABatchItOffers)
+{
+    const quint32 med = Medicine(QStringLiteral("M40"));
+    const int today = TodayDayNumber();
+    ASSERT_GT(Buy(med, QStringLiteral("B1"), today + 400, 5), 0) << Shown.join(QLatin1Char('|')).toStdString();
+    ASSERT_GT(Buy(med, QStringLiteral("B2"), today + 100, 2), 0);
+    ASSERT_GT(Buy(med, QStringLiteral("B3"), today + 200, 7), 0);
+    // The till's man is a cashier.
+    ManId = Worker(QStringLiteral("C1"), 5, 1);
+    const struct
+    {
+        TLangOption Lang;
+        const char *Title, *Caption, *B3Before, *Left, *File;
+    } cases[] = {{loLatin, "Batches in stock", "Batch", "7", "B1:5,B2:2,B3:6", "pharmacy-till-batches-en.png"},
+                 {loArabic, "التشغيلات في المخزون", "التشغيلة", "6", "B1:5,B2:2,B3:5", "pharmacy-till-batches-ar.png"}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.File);
+        UseLanguage(c.Lang);
+        auto *f = Open<TSale_FormPOS_Pharma>();
+        f->Sd()->SetDocMan(ManId);
+        QStringList offered;
+        QString title, caption;
+        AnswerBatches(offered, title, caption, {Qt::Key_Down, Qt::Key_Return}, QLatin1String(c.File));
+        const guitest::GridDriver d{f->GridItems};
+        d.GoTo(f->GridManager()->FieldIndexToGridCol(sgfCode), 1);
+        d.Type(QStringLiteral("M40"));
+        d.Key(Qt::Key_Return);
+        Reactivate(f);
+        // The cashier goes on with the quantity.
+        d.GoTo(f->GridManager()->FieldIndexToGridCol(sgfQty), 1);
+        d.Type(QStringLiteral("1"));
+        d.Key(Qt::Key_Return);
+        EXPECT_EQ(offered, (QStringList{Offer("B2", today + 100, "2"), Offer("B3", today + 200, c.B3Before),
+                                        Offer("B1", today + 400, "5")}));
+        EXPECT_EQ(title, QString::fromUtf8(c.Title));
+        EXPECT_EQ(caption, QString::fromUtf8(c.Caption));
+        ASSERT_EQ(f->GetPOSDoc()->Items()->Count(), 1);
+        TStoreDetItem *line = f->GetPOSDoc()->Items()->Items(0);
+        EXPECT_EQ(BatchOf(line), QStringLiteral("B3|%1|0").arg(today + 200));
+        EXPECT_EQ(line->UnitQty(), M("1"));
+        Shown.clear();
+        f->btnF5Click();
+        const QString id = Scalar(QStringLiteral("SELECT MAX(DocId) FROM docs WHERE DocTypeId=304"));
+        ASSERT_FALSE(id.isEmpty()) << Shown.join(QLatin1Char('|')).toStdString();
+        EXPECT_EQ(Scalar(QStringLiteral("SELECT CONCAT(BatchNo, '|', Expire, '|', SrNo) FROM doc_det WHERE DocId=%1")
+                             .arg(id)),
+                  QStringLiteral("B3|%1|0").arg(today + 200));
+        EXPECT_EQ(Batches(med), QLatin1String(c.Left));
+        EXPECT_EQ(f->GetPOSDoc()->DocId(), 0) << "the next sale starts";
+        f->close();
+    }
+}
+
+// The same in the pharmacy's sales invoice: the batch of the pack in hand typed over the one
+// chosen goes with its own expiry; a second line of the item is offered what the first line
+// left of each batch; one whose offer was cancelled is offered the batches again in its
+// expiry cell; the invoice is saved without a serial number typed. The only batch in stock
+// is taken without asking.
+TEST_F(PharmaWindowsTest, AMedicineTypedInTheInvoiceIsSoldFromTheBatchesItOffers)
+{
+    const quint32 med = Medicine(QStringLiteral("M41"));
+    const quint32 single = Medicine(QStringLiteral("M42"));
+    const int today = TodayDayNumber();
+    ASSERT_GT(Buy(med, QStringLiteral("B1"), today + 300, 3), 0) << Shown.join(QLatin1Char('|')).toStdString();
+    ASSERT_GT(Buy(med, QStringLiteral("B2"), today + 100, 1), 0);
+    ASSERT_GT(Buy(med, QStringLiteral("B3"), today + 200, 2), 0);
+    ASSERT_GT(Buy(single, QStringLiteral("S1"), today + 50, 4), 0);
+    auto *f = Open<TSale_FrmSalesInv_Pharma>();
+    f->Sd()->SetDocMan(ManId);
+    ASSERT_GE(Col(f, sgfExpire), 0);
+    QStringList offered;
+    QString title, caption;
+
+    AnswerBatches(offered, title, caption, {Qt::Key_Return});
+    EnterCode(f, QStringLiteral("M41"));
+    Reactivate(f);
+    EXPECT_EQ(offered, (QStringList{Offer("B2", today + 100, "1"), Offer("B3", today + 200, "2"),
+                                    Offer("B1", today + 300, "3")}));
+    ASSERT_EQ(Lines(f)->Count(), 1);
+    EXPECT_EQ(BatchOf(Lines(f)->Items(0)), QStringLiteral("B2|%1|0").arg(today + 100));
+    Lines(f)->Items(0)->SetUnitQty(M("1"));
+    // The pack in hand is of B3: typed over, the line waits for B3's expiry.
+    const guitest::GridDriver d{f->GridItems};
+    d.GoTo(Col(f, sgfBatchNo), 1);
+    d.Type(QStringLiteral("B3"));
+    d.Key(Qt::Key_Return);
+    EXPECT_EQ(BatchOf(Lines(f)->Items(0)), QStringLiteral("B3|0|0"));
+
+    // The second line: the first takes one of B3. Cancelled, the line has no batch; its
+    // expiry cell offers them again.
+    AnswerBatches(offered, title, caption, {Qt::Key_Escape});
+    EnterCode(f, QStringLiteral("M41"));
+    Reactivate(f);
+    const QStringList left{Offer("B2", today + 100, "1"), Offer("B3", today + 200, "1"), Offer("B1", today + 300, "3")};
+    EXPECT_EQ(offered, left);
+    ASSERT_EQ(Lines(f)->Count(), 2);
+    EXPECT_EQ(BatchOf(Lines(f)->Items(1)), QStringLiteral("|0|0"));
+    offered.clear();
+    AnswerBatches(offered, title, caption, {Qt::Key_Down, Qt::Key_Down, Qt::Key_Return});
+    d.GoTo(Col(f, sgfExpire), 2);
+    d.Key(Qt::Key_Return);
+    Reactivate(f);
+    EXPECT_EQ(offered, left);
+    EXPECT_EQ(BatchOf(Lines(f)->Items(1)), QStringLiteral("B1|%1|0").arg(today + 300));
+    Lines(f)->Items(1)->SetUnitQty(M("2"));
+
+    // One batch in stock: taken as typed, nothing asked.
+    int asked = 0;
+    QTimer guard;
+    QObject::connect(&guard, &QTimer::timeout, [&asked] {
+        if (QWidget *w = QApplication::activeModalWidget()) {
+            ++asked;
+            w->close();
+        }
+    });
+    guard.start(10);
+    EnterCode(f, QStringLiteral("M42"));
+    guard.stop();
+    EXPECT_EQ(asked, 0);
+    ASSERT_EQ(Lines(f)->Count(), 3);
+    EXPECT_EQ(BatchOf(Lines(f)->Items(2)), QStringLiteral("S1|%1|0").arg(today + 50));
+    Lines(f)->Items(2)->SetUnitQty(M("1"));
+
+    f->Sd()->SimplePaymentCash();
+    Shown.clear();
+    f->DoCtrlKey('S');
+    const qint64 id = f->SaleDoc()->DocId();
+    ASSERT_GT(id, 0) << Shown.join(QLatin1Char('|')).toStdString();
+    EXPECT_EQ(Scalar(QStringLiteral("SELECT GROUP_CONCAT(CONCAT(BatchNo, ':', CAST(UnitQty AS DOUBLE), ':', Expire, "
+                                    "':', SrNo) ORDER BY DetId) FROM doc_det WHERE DocId=%1")
+                         .arg(id)),
+              QStringLiteral("B3:1:%1:0,B1:2:%2:0,S1:1:%3:0")
+                  .arg(QString::number(today + 200), QString::number(today + 300), QString::number(today + 50)));
+    EXPECT_EQ(Batches(med), QStringLiteral("B1:1,B2:1,B3:1"));
+    EXPECT_EQ(Batches(single), QStringLiteral("S1:3"));
 }
 
 TEST_F(PharmaWindowsTest, ADoctorTypedWhileTheServerIsAwayIsSavedOnceItIsBack)

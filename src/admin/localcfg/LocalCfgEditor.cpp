@@ -94,6 +94,8 @@ const TCfgText kTexts[] = {
     {"GrpExport", "Report export", "تصدير التقارير"},
     {"LblOtherPrinter", "Additional printer", "الطابعة الاضافية"},
     {"GrpWorkType", "The firm's trade", "نشاط المؤسسة"},
+    {"LblWorkTypeNote", "A change of trade takes effect when the program is next started.",
+     "يسري تغيير النشاط عند تشغيل البرنامج في المرة القادمة."},
     {"LblFont", "Font", "نمط الخط"},
     {"GrpBgImage", "Background picture", "صورة الخلفية"},
     {"LblBackImage", "Picture file", "ملف الصورة"},
@@ -274,6 +276,10 @@ TFrmLocalCfgEditor::TFrmLocalCfgEditor(QWidget *AOwner) : TBaseForm(AOwner)
     CmbWorkType = new QComboBox(grpWork);
     CmbWorkType->setObjectName(QStringLiteral("CmbWorkType"));
     wv->addWidget(CmbWorkType);
+    // The trade's windows and menus are chosen at start: the switch says so where it is made.
+    LblWorkTypeNote = NewLabel(grpWork, "LblWorkTypeNote", nullptr);
+    LblWorkTypeNote->setWordWrap(true);
+    wv->addWidget(LblWorkTypeNote);
     ov->addWidget(grpWork, o++, 0, 1, 2);
     ov->setRowStretch(o, 1);
     Pages->addTab(options, QString());

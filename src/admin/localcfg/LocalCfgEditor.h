@@ -78,6 +78,7 @@ public:
     QCheckBox *chkNoExportPdf = nullptr;
     QComboBox *CmbOtherPrinter = nullptr;
     QComboBox *CmbWorkType = nullptr;
+    QLabel *LblWorkTypeNote = nullptr;
     // User interface
     QLabel *lblScreenFont = nullptr;
     QCheckBox *chkUseToolbar = nullptr;

@@ -193,14 +193,18 @@ Money TouchNumInput(QWidget *Owner, bool &Cancelled, Money Default, Money Value)
     dlg.SetStartValue(MoneyFmt(Value));
     if (dlg.exec() != 1)
         return Default;
+    Cancelled = false;
+    // A weighed 0.125 shown as 0.13 and confirmed stays 0.125.
+    if (!dlg.Typed())
+        return Value;
     bool ok = false;
     const double d = QLocale::c().toDouble(dlg.Text().trimmed(), &ok);
-    Cancelled = false;
+    // A point alone is no number: the value stays what it was, never the callers' default.
     if (!ok)
-        return Default;
+        return Value;
     try {
         return Money::fromDouble(d);
     } catch (const EMoneyOverflow &) {
-        return Default; // more digits than an amount can hold read as no number
+        return Value; // more digits than an amount can hold read as no number
     }
 }

@@ -29,6 +29,8 @@ public:
     // as a calculator's display is (backspace edits it instead, clear empties it).
     void SetStartValue(const QString &Text);
     QString Text() const;
+    // Whether any key changed the value it opened on (clear and backspace count).
+    bool Typed() const { return !FStartShown; }
     QLineEdit *Editor() const { return FEditor; }
     void SetEditor(QLineEdit *Value) { FEditor = Value ? Value : Edit1; }
 
@@ -59,6 +61,8 @@ private:
 };
 
 // Shows the keypad starting with Value as money text, which the first key typed replaces;
-// OK gives the typed number (Default when the text is no number) rounded to four decimals
-// and clears Cancelled; otherwise Cancelled stays set and the answer is Default.
+// OK gives the typed number rounded to four decimals and clears Cancelled: Value itself, as
+// it was, when nothing was typed (the display shows it rounded to the money decimals) or when
+// the text is no number (a point alone); otherwise Cancelled stays set and the answer is
+// Default.
 Money TouchNumInput(QWidget *Owner, bool &Cancelled, Money Default, Money Value);

@@ -132,7 +132,7 @@ void TSafeOtherSideGui::ShowCounterParty(TBiRecord *Rec, bool WithCode)
         FEdt->setText(Rec ? Rec->Code() : QString());
     if (FCombo) {
         FCombo->clear();
-        FCombo->setEditText(Rec ? Rec->GetAL(DocLang()) : QString());
+        FCombo->setEditText(Rec ? Rec->ShownAL(DocLang()) : QString());
     }
 }
 

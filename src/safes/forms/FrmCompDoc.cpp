@@ -209,7 +209,7 @@ TSafe_FrmCompDocFormBase::TSafe_FrmCompDocFormBase(QWidget *AOwner) : TSaf_FrmCo
         case gcDate: Text = item->Header() ? DateToStr(item->Header()->DocDate()) : QString(); break;
         case gcKind: Text = kind && l->OtherSideTypeId() != 0 ? kind->GetAL(FLang) : QString(); break;
         case gcCode: Text = party ? party->Code() : QString(); break;
-        case gcName: Text = party ? party->GetAL(FLang) : QString(); break;
+        case gcName: Text = party ? party->ShownAL(FLang) : QString(); break;
         case gcValue: Text = MoneyFmt(l->Value()->ValueL()); break;
         case gcExplain: Text = item->Header() ? item->Header()->DocNotes() : QString(); break;
         case gcTaxNo: Text = vat ? vat->SuppTaxNo() : QString(); break;
@@ -383,7 +383,7 @@ void TSafe_FrmCompDocFormBase::GridPutDataToEditor(QObject *Editor, int ACol, in
     case gcName: {
         FChosenName = nullptr;
         CmbOwnerName->clear();
-        CmbOwnerName->setEditText(party ? party->GetAL(FLang) : QString());
+        CmbOwnerName->setEditText(party ? party->ShownAL(FLang) : QString());
         FComboList.reset();
         TSafeOtherSideType *kind = item->Details()->SafeOtherSideType();
         if (kind && kind->SearchList()) {

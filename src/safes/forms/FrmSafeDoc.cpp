@@ -383,7 +383,7 @@ void TSafe_FrmDocFormBase::PutData()
     SetComboValueBi(CmbPaymentType, l->PaymentMethodId());
     TBiRecord *party = l->SafeOtherSideId() != 0 ? d->Details()->SafeOtherSide() : nullptr;
     EdtOwnerCode->setText(party ? party->Code() : QString());
-    CmbOwnerName->setEditText(party ? party->GetAL(FLang) : QString());
+    CmbOwnerName->setEditText(party ? party->ShownAL(FLang) : QString());
     const double value = vchValue(l->Value()->ValueL());
     if (EdtTotal->GetValue() != value)
         EdtTotal->SetValue(value);

@@ -197,7 +197,7 @@ void TSettl_FrmDocFormBase::PutData()
     FPutting = true;
     TBaseCustomer *c = s->CustId() != 0 ? s->Customer() : nullptr;
     EdtOwnerCode->setText(c ? c->GetCode() : QString());
-    CmbOwnerName->setEditText(c ? c->GetAL(FLang) : QString());
+    CmbOwnerName->setEditText(c ? c->ShownAL(FLang) : QString());
     const double value = s->Value().toDouble();
     if (EdtTotal->GetValue() != value)
         EdtTotal->SetValue(value);

@@ -670,7 +670,9 @@ bool TStoreDetItem::LoadById(quint32 ItemId)
     FBarCodeType = TLabelBarcode(barcodeType);
     FSrcDetId = srcDetId;
     FNature = TItemNature(nature);
-    FMedicineSN = medicSN;
+    // A medicine put on a line without its pack's code stands for no pack: serial "0", as
+    // purchase lines and imports take it (the save asks a medicine line for a serial).
+    FMedicineSN = medicSN.isEmpty() && FNature == inMedicine ? QStringLiteral("0") : medicSN;
     FUseMidcQR = useQR;
     if (FStoreId == 0)
         FStoreId = doc->DocStoreId();
@@ -1318,8 +1320,7 @@ QString TStoreDetItem::GetItemName() const
 QString TStoreDetItem::GetItemNameX(TLangOption Lang) const
 {
     // An item named in one language only shows that name, on screen and in print.
-    const QString name = FItem->GetAL(Lang);
-    return name.trimmed().isEmpty() ? FItem->GetAL(LangInvers[Lang]) : name;
+    return FItem->ShownAL(Lang);
 }
 
 // ---- checks ------------------------------------------------------------------------
@@ -1729,6 +1730,19 @@ TStoreDetStockExpirList *TStoreDetItem::GetExpireStock()
         FExpireStockList = std::make_unique<TStoreDetStockExpirList>(this);
     FExpireStockList->Load();
     return FExpireStockList.get();
+}
+
+bool TStoreDetItem::OffersBatches() const
+{
+    TStoreDoc *doc = Doc();
+    return doc && TStoreDoc::IsPharma() && doc->StoreEffect() == deDecrease && !doc->MovesStockWithoutBatch()
+           && IsMedicine() && FItemId != 0 && !FUseMidcQR;
+}
+
+void TStoreDetItem::TakeBatch(const TStoreBatchStock &Batch)
+{
+    SetBatchNo(Batch.BatchNo);
+    SetExpireDate(Batch.Expire);
 }
 
 double TStoreDetItem::GetCurrentStock(quint32 ItemId)

@@ -112,6 +112,15 @@ public:
     QString DateStr() const { return A(); }
 };
 
+// One batch of an item that the line's store holds: its number, its expiry and what is left
+// of it in base units.
+struct TStoreBatchStock
+{
+    QString BatchNo;
+    int Expire = 0;
+    double Qty = 0;
+};
+
 class TStoreDetStockExpirList
 {
 public:
@@ -477,6 +486,12 @@ public:
     QString GetSerialText();
     // --- expiry stock ---
     TStoreDetStockExpirList *GetExpireStock();
+    // --- batches of a medicine leaving the store ---
+    // A medicine line of the pharmacy taking stock out that no pack's code named: its batch
+    // is chosen among those its store holds (BatchesInStock of the lines).
+    bool OffersBatches() const;
+    // The chosen batch with its expiry.
+    void TakeBatch(const TStoreBatchStock &Batch);
 
     // --- answers used by the grid ---
     // The Stock of an item (this line's item for 0) in the document's current store.

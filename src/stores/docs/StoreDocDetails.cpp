@@ -363,6 +363,41 @@ bool TStoreDocDetails::BatchExpiries(quint32 ItemId, int StoreId, const QString 
     return true;
 }
 
+bool TStoreDocDetails::BatchesInStock(TStoreDetItem *Line, std::vector<TStoreBatchStock> &Batches)
+{
+    Batches.clear();
+    TStoreDoc *doc = StoreDoc();
+    if (!Line || Line->ItemIdValue() == 0)
+        return false;
+    const qint64 docId = doc ? doc->DocId() : 0;
+    // Batches the store received (not stock carried in without one), by what the other
+    // documents moved of them, as the save's own check counts them.
+    std::unique_ptr<TAbstractRecordSet> rs = CreateRecordSet(
+        QStringLiteral("SELECT dd.BatchNo, dd.Expire, SUM((dd.UnitQty + dd.BonusQty) * dd.UnitFactor * dd.Effect) AS Q "
+                       "FROM doc_det AS dd WHERE (dd.StoreId=%1) AND (dd.ItemId=%2) AND (dd.Effect<>0) AND "
+                       "(dd.BatchNo<>'') AND (dd.DocId<>%3) GROUP BY dd.BatchNo, dd.Expire HAVING (SUM(dd.Effect > "
+                       "0) > 0) AND (Q > 0) ORDER BY dd.Expire, dd.BatchNo")
+            .arg(QString::number(Line->StoreId()), QString::number(Line->ItemIdValue()), QString::number(docId)));
+    if (!rs)
+        return false;
+    for (qint64 r = 0; r < rs->RowCount(); ++r) {
+        rs->MoveTo(r);
+        TStoreBatchStock b{rs->GetFieldValue(0).toString(), rs->GetFieldValue(1).toInt(),
+                           rs->GetFieldValue(2).toDouble()};
+        // What this document's other lines take of it already (a line of the batch without
+        // its expiry yet takes it at the save).
+        for (int i = 0; i < Count(); ++i) {
+            TStoreDetItem *o = Items(i);
+            if (o != Line && o->ItemIdValue() == Line->ItemIdValue() && o->StoreId() == Line->StoreId()
+                && o->BatchNo() == b.BatchNo && (o->ExpireDate() == b.Expire || o->ExpireDate() == 0))
+                b.Qty -= o->UnitFactor() * o->TotalQty().toDouble();
+        }
+        if (b.Qty > 1e-9)
+            Batches.push_back(std::move(b));
+    }
+    return true;
+}
+
 bool TStoreDocDetails::TakeBatchExpiry(TStoreDetItem *Line, const std::map<int, double> &Held)
 {
     const int expire = Line->ExpireDate();

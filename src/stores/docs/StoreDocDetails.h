@@ -96,6 +96,10 @@ public:
     // The stock per expiry of a batch of the item in the store, by the other documents'
     // lines; expiries the store never received are left out. False when it cannot be read.
     bool BatchExpiries(quint32 ItemId, int StoreId, const QString &Batch, std::map<int, double> &Held);
+    // The batches of the line's item that its store holds, first to expire first, each with
+    // what is left of it once the other lines of this document have taken theirs (batches
+    // with nothing left are not listed). False when they cannot be read.
+    bool BatchesInStock(TStoreDetItem *Line, std::vector<TStoreBatchStock> &Batches);
     // The line's expiry is one of its batch's (Held, by BatchExpiries); a line without one
     // takes the batch's only expiry, with the other lines of that batch. Refused in words
     // otherwise.

@@ -7,12 +7,15 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
+#include <QHeaderView>
 #include <QSpinBox>
+#include <QTableWidget>
 #include <QVBoxLayout>
 
 #include "appcore/AppBaseHelper.h"
 #include "appcore/forms/FormClasses.h"
 #include "controls/MultiColComboBox.h"
+#include "foundation/dates/DateUtils.h"
 #include "stores/StoreItem.h"
 #include "stores/docs/StoreModule.h"
 
@@ -426,6 +429,78 @@ QString GetItemBatch(QWidget *Owner)
     f->EdtBatch->clear();
     f->exec();
     return f->EdtBatch->text();
+}
+
+void TStore_DlgSelectBatchStock::DoMyInitialize(quint32 &AModuleId, quint32 &AFormId, TLangOption &ADesignLang)
+{
+    AModuleId = 2;
+    AFormId = 219;
+    ADesignLang = loLatin;
+}
+
+TStore_DlgSelectBatchStock::TStore_DlgSelectBatchStock(QWidget *Parent) : TBaseForm(Parent)
+{
+    setObjectName(QStringLiteral("Store_DlgSelectBatchStock"));
+    setWindowTitle(lineTx("Batches in stock", "التشغيلات في المخزون"));
+    GridBatches = new QTableWidget(0, 3, this);
+    GridBatches->setObjectName(QStringLiteral("GridBatches"));
+    GridBatches->setHorizontalHeaderLabels(
+        {lineTx("Batch", "التشغيلة"), lineTx("Expiry", "تاريخ الصلاحية"), lineTx("Quantity", "الكمية")});
+    GridBatches->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    GridBatches->setSelectionBehavior(QAbstractItemView::SelectRows);
+    GridBatches->setSelectionMode(QAbstractItemView::SingleSelection);
+    GridBatches->verticalHeader()->hide();
+    GridBatches->horizontalHeader()->setSectionResizeMode(QHeaderView::Stretch);
+    GridBatches->setTabKeyNavigation(false);
+    BtnOk = MakeButton(this, "BtnOk", lineTx("OK", "موافق"));
+    BtnOk->setDefault(true);
+    BtnCancel = MakeButton(this, "BtnCancel", lineTx("Cancel", "إلغاء"));
+    auto *v = new QVBoxLayout(ClientArea());
+    v->addWidget(GridBatches);
+    auto *row = new QHBoxLayout();
+    row->addStretch(1);
+    row->addWidget(BtnOk);
+    row->addWidget(BtnCancel);
+    v->addLayout(row);
+    connect(BtnOk, &QPushButton::clicked, this, &QDialog::accept);
+    connect(BtnCancel, &QPushButton::clicked, this, &QDialog::reject);
+    // Enter on a row (the table takes it before the default button would) and a double click
+    // choose it.
+    connect(GridBatches, &QAbstractItemView::activated, this, [this](const QModelIndex &) { accept(); });
+    resize(420, 240);
+}
+
+void TStore_DlgSelectBatchStock::SetBatches(const std::vector<TStoreBatchStock> &Batches, int Factor)
+{
+    GridBatches->setRowCount(int(Batches.size()));
+    const double factor = Factor > 0 ? Factor : 1;
+    for (int r = 0; r < int(Batches.size()); ++r) {
+        const TStoreBatchStock &b = Batches[size_t(r)];
+        QString qty = QString::number(b.Qty / factor, 'f', 3);
+        while (qty.contains(QLatin1Char('.')) && (qty.endsWith(QLatin1Char('0')) || qty.endsWith(QLatin1Char('.'))))
+            qty.chop(1);
+        const QString cells[] = {b.BatchNo, b.Expire > 0 ? DateToStr(b.Expire) : QString(), qty};
+        for (int c = 0; c < 3; ++c) {
+            auto *it = new QTableWidgetItem(cells[c]);
+            if (c == 2)
+                it->setTextAlignment(Qt::AlignVCenter | Qt::AlignTrailing);
+            GridBatches->setItem(r, c, it);
+        }
+    }
+}
+
+int SelectBatchStock(QWidget *Owner, const std::vector<TStoreBatchStock> &Batches, int Factor, int Current)
+{
+    if (Batches.empty())
+        return -1;
+    std::unique_ptr<TStore_DlgSelectBatchStock> f(MakeForm<TStore_DlgSelectBatchStock>(Owner));
+    f->SetBatches(Batches, Factor);
+    f->GridBatches->setCurrentCell(qBound(0, Current, int(Batches.size()) - 1), 0);
+    f->GridBatches->setFocus();
+    if (f->exec() != QDialog::Accepted)
+        return -1;
+    const int row = f->GridBatches->currentRow();
+    return row >= 0 && row < int(Batches.size()) ? row : -1;
 }
 
 void TStore_FrmItemCostPreview::DoMyInitialize(quint32 &AModuleId, quint32 &AFormId, TLangOption &ADesignLang)

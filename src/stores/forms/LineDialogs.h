@@ -19,6 +19,7 @@ class QLineEdit;
 class QListWidget;
 class QPushButton;
 class QSpinBox;
+class QTableWidget;
 class TCustomMultiColCombo;
 
 // The serials of one line: add one, add a numbered range, remove; the count follows.
@@ -147,6 +148,23 @@ public:
     QPushButton *BtnOk = nullptr;
 };
 QString GetItemBatch(QWidget *Owner);
+
+// The batches of a medicine that its store holds, to choose the one a line sells: batch,
+// expiry and quantity a row, the first to expire first.
+class TStore_DlgSelectBatchStock : public TBaseForm
+{
+    Q_OBJECT
+public:
+    explicit TStore_DlgSelectBatchStock(QWidget *Parent = nullptr);
+    void DoMyInitialize(quint32 &AModuleId, quint32 &AFormId, TLangOption &ADesignLang) override;
+    // The rows: the quantities in the line's unit (Factor base units each).
+    void SetBatches(const std::vector<TStoreBatchStock> &Batches, int Factor);
+    QTableWidget *GridBatches = nullptr;
+    QPushButton *BtnOk = nullptr;
+    QPushButton *BtnCancel = nullptr;
+};
+// The row chosen (Enter, a double click or OK), starting on row Current; -1 on Cancel.
+int SelectBatchStock(QWidget *Owner, const std::vector<TStoreBatchStock> &Batches, int Factor, int Current);
 
 // Shows a line item's cost with and without VAT.
 class TStore_FrmItemCostPreview : public TBaseForm

@@ -25,6 +25,7 @@
 #include "stores/docs/StoreDoc.h"
 #include "stores/docs/StoreDocDetails.h"
 #include "stores/docs/StoreModule.h"
+#include "stores/forms/LineDialogs.h"
 
 namespace {
 
@@ -195,6 +196,10 @@ void TStoreDocGridEditors::PerformTab(int FromCol, bool &Cancel)
         return;
     }
     TStoreDoc *doc = Doc();
+    // A medicine typed by its code or name, not scanned from its pack: its batch is chosen
+    // among those in stock before the line goes on.
+    if ((id == sgfCode || id == sgfName) && line->OffersBatches() && line->BatchNo().isEmpty())
+        OfferBatches(line, false);
     if (doc && doc->UseBarcodeReader()) {
         if (id == sgfCode || id == sgfName) {
             // A scan is one piece; a scale barcode brought its own quantity.
@@ -217,6 +222,41 @@ void TStoreDocGridEditors::PerformTab(int FromCol, bool &Cancel)
         return;
     }
     GotoNextRowCodeCol();
+}
+
+bool TStoreDocGridEditors::OfferBatches(TStoreDetItem *Line, bool Ask)
+{
+    TStoreDocDetails *lines = DocComponent();
+    TStoreDoc *doc = Doc();
+    std::vector<TStoreBatchStock> held;
+    if (!Line || !lines || !doc || !lines->BatchesInStock(Line, held))
+        return false;
+    if (held.empty()) {
+        // Nothing to offer: the batch on the pack is typed (stock carried in without
+        // batches sells by it), and the save says what the line still lacks.
+        if (Ask)
+            Line->Notify(seCanntAutoSaleExpires);
+        return false;
+    }
+    // The first batch not yet expired on the document's date is the one offered first.
+    const int date = doc->Data() ? doc->Data()->DocDate() : 0;
+    int current = 0;
+    while (current < int(held.size()) && held[size_t(current)].Expire <= date)
+        ++current;
+    if (current == int(held.size()))
+        current = 0;
+    int chosen = -1;
+    // One batch in stock is the one: taken as typed (the save asks before an expired one
+    // goes).
+    if (!Ask && held.size() == 1)
+        chosen = 0;
+    else
+        chosen = SelectBatchStock(FGrid, held, Line->UnitFactor(), current);
+    if (chosen < 0)
+        return false;
+    Line->TakeBatch(held[size_t(chosen)]);
+    repaintCurrentRow(this);
+    return true;
 }
 
 // ---------------------------------------------------------------- names combo from the database
@@ -557,6 +597,9 @@ bool TDetExpireDateEditor::CanEdit()
     TStoreDoc *doc = Doc();
     if (!line || !doc || !line->CanEditExpiry())
         return false;
+    // A medicine leaving the pharmacy's store takes the expiry of the batch chosen for it.
+    if (line->OffersBatches())
+        return false;
     if (!doc->IsOutDoc())
         return true;
     if (!line->IsMedicine() && doc->UseAutoExpireDate())
@@ -584,12 +627,17 @@ bool TDetExpireDateEditor::CanUseDialog()
         return false;
     if (line->IsMedicine() && line->UseMidcQR())
         return false;
+    // The batches in stock are offered while the line has none.
+    if (line->OffersBatches())
+        return line->BatchNo().isEmpty();
     return line->IsExpire() && doc->CanUseExpireDate() && (!doc->IsOutDoc() || !doc->UseAutoExpireDate());
 }
 
 bool TDetExpireDateEditor::ShowEditDialog()
 {
     TStoreDetItem *line = Line();
+    if (line && line->OffersBatches())
+        return Owner() && Owner()->OfferBatches(line, true);
     TSelectExpireQtyDlg *dlg = StoreHooks::FSelectExpireQtyDlg;
     if (!line || !dlg)
         return false;
@@ -625,8 +673,15 @@ bool TDetBatchNoEditor::CanEdit()
 
 void TDetBatchNoEditor::PutDataToWorkObject()
 {
-    if (TStoreDetItem *line = Line())
-        line->SetBatchNo(Value().toString());
+    TStoreDetItem *line = Line();
+    if (!line)
+        return;
+    const QString batch = Value().toString();
+    // Another batch typed over one chosen from the stock: the expiry chosen with it is not
+    // this batch's; the save gives the line its batch's own.
+    if (line->OffersBatches() && batch != line->BatchNo())
+        line->SetExpireDate(0);
+    line->SetBatchNo(batch);
 }
 
 void TDetBatchNoEditor::GetDataFromWorkObject()

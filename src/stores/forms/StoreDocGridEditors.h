@@ -52,6 +52,10 @@ public:
     void EditNoteLine(TStoreDetItem *Line, bool NameIfEmpty);
     // The grid column of a field id; -1 when no column shows it.
     int ColOfId(int Id) const { return ColOfField(Id); }
+    // Offers the batches the line's store holds of its medicine and gives the line the one
+    // chosen, with its expiry; true when the line took one. Without Ask the only batch in
+    // stock is taken without asking; with Ask an empty stock is said in words.
+    bool OfferBatches(TStoreDetItem *Line, bool Ask);
 };
 
 // The five store editor bases: typed access to the editors, the line of the current row

@@ -488,7 +488,7 @@ void TSale_FrmPOSTouch2::LblQtyMoreClick()
         return;
     bool cancelled = true;
     const Money v = TouchNumInput(this, cancelled, Money::fromDouble(1), l->UnitQty());
-    if (cancelled)
+    if (cancelled || v == l->UnitQty())
         return;
     l->SetUnitQty(v);
     RefreshGrid();
@@ -500,9 +500,12 @@ void TSale_FrmPOSTouch2::btnPriceClick()
     if (!l)
         return;
     bool cancelled = true;
-    // The price as SetUnitPrice takes it: with VAT where the prices are typed so.
-    const Money v = TouchNumInput(this, cancelled, Money::fromDouble(1), Money::fromDouble(l->TypedPrice()));
-    if (cancelled)
+    // The price as SetUnitPrice takes it: with VAT where the prices are typed so. The pad
+    // answers the price it opened on when nothing (or no number) was typed: the line keeps
+    // its own price then, not that price rounded to four decimals.
+    const Money shown = Money::fromDouble(l->TypedPrice());
+    const Money v = TouchNumInput(this, cancelled, Money::fromDouble(1), shown);
+    if (cancelled || v == shown)
         return;
     l->SetUnitPrice(v.toDouble());
     RefreshGrid();

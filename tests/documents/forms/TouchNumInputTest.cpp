@@ -58,33 +58,40 @@ TEST_F(TouchNumInputTest, KeysBuildTheNumberText)
     }
 }
 
-TEST_F(TouchNumInputTest, OkGivesTheTypedAmountAndCancelTheDefault)
+// OK gives what was typed; a point alone (no number) and OK on the untouched pad give the
+// value the pad opened on, as it was (a weighed 0.125 shown as 0.12 stays 0.125); Cancel
+// gives the callers' default.
+TEST_F(TouchNumInputTest, OkGivesTheTypedAmountOrTheValueItOpenedOnAndCancelTheDefault)
 {
     QWidget owner;
     struct Case
     {
         const char *Keys;
         bool Ok;
+        qint64 Value;
+        const char *Shown;
         Money Expected;
         bool Cancelled;
     } cases[] = {
-        {"C12.34567", true, Money::fromRaw(123457), false}, // four decimals
-        {"12", true, Money::fromRaw(120000), false},        // typed over the value shown
-        {"C.", true, Money::fromRaw(990000), false},        // no number: the default
-        {"C5", false, Money::fromRaw(990000), true},
+        {"C12.34567", true, 25000, "2.50", Money::fromRaw(123457), false}, // four decimals
+        {"12", true, 25000, "2.50", Money::fromRaw(120000), false},        // typed over the value shown
+        {"C.", true, 25000, "2.50", Money::fromRaw(25000), false},         // no number: the value opened on
+        {".", true, 25000, "2.50", Money::fromRaw(25000), false},
+        {"", true, 1250, "0.12", Money::fromRaw(1250), false},             // untouched: unrounded
+        {"C5", false, 25000, "2.50", Money::fromRaw(990000), true},
     };
     for (const Case &c : cases) {
         guitest::onNextModal([&c](QWidget *w) {
             auto *pad = qobject_cast<TFrmTouchNumInput *>(w);
             ASSERT_NE(pad, nullptr);
             EXPECT_TRUE(pad->BtnNumericDot->isVisible());
-            EXPECT_EQ(pad->Text(), QStringLiteral("2.50"));
+            EXPECT_EQ(pad->Text(), QLatin1String(c.Shown));
             for (const char *k = c.Keys; *k; ++k)
                 (*k == '.' ? pad->BtnNumericDot : *k == 'C' ? pad->BtnClear : pad->BtnNumeric[*k - '0'])->click();
             (c.Ok ? pad->BtnOk : pad->BtnCancel)->click();
         });
         bool cancelled = !c.Cancelled;
-        const Money m = TouchNumInput(&owner, cancelled, Money::fromRaw(990000), Money::fromRaw(25000));
+        const Money m = TouchNumInput(&owner, cancelled, Money::fromRaw(990000), Money::fromRaw(c.Value));
         EXPECT_EQ(m.raw(), c.Expected.raw()) << c.Keys;
         EXPECT_EQ(cancelled, c.Cancelled) << c.Keys;
     }
