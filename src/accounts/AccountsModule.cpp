@@ -510,18 +510,24 @@ bool UpgradeTableKeys(TDbObject *Db)
           QStringLiteral("ALTER TABLE acc_templates_det MODIFY DetId INT UNSIGNED NOT NULL AUTO_INCREMENT, ADD PRIMARY "
                          "KEY (DetId)")}},
     };
-    // One look at the three tables for every start: whether each is there and has its key
-    // (a key for the while, on the number of a repeat, is not the table's key).
-    std::unique_ptr<TAbstractRecordSet> rs = Db->CreateRecordSet(QStringLiteral(
-        "SELECT t.TABLE_NAME, (SELECT COUNT(*) FROM information_schema.STATISTICS s WHERE "
-        "s.TABLE_SCHEMA=t.TABLE_SCHEMA AND s.TABLE_NAME=t.TABLE_NAME AND s.INDEX_NAME='PRIMARY' AND "
-        "s.COLUMN_NAME<>'RepeatNo') FROM information_schema.TABLES t WHERE t.TABLE_SCHEMA=DATABASE() AND "
-        "t.TABLE_NAME IN ('acc_statement_items', 'acc_statement_sub', 'acc_templates_det')"));
+    // One look at the three tables for every start: whether each is there (a row of 0) and
+    // has its key (a row of 1; a key for the while, on the number of a repeat, is not the
+    // table's key). Each half names this database as a constant: a schema taken from a
+    // joined row would have the server open every table of every database it holds.
+    const QString tables = QStringLiteral("('acc_statement_items', 'acc_statement_sub', 'acc_templates_det')");
+    std::unique_ptr<TAbstractRecordSet> rs = Db->CreateRecordSet(
+        QStringLiteral("SELECT TABLE_NAME, 0 FROM information_schema.TABLES WHERE TABLE_SCHEMA=DATABASE() AND "
+                       "TABLE_NAME IN %1 UNION ALL SELECT TABLE_NAME, 1 FROM information_schema.STATISTICS WHERE "
+                       "TABLE_SCHEMA=DATABASE() AND TABLE_NAME IN %1 AND INDEX_NAME='PRIMARY' AND "
+                       "COLUMN_NAME<>'RepeatNo'")
+            .arg(tables));
     if (!rs)
         return false;
     QHash<QString, bool> keyed;
-    for (qint64 r = 0; r < rs->RowCount() && rs->MoveTo(r); ++r)
-        keyed.insert(rs->GetFieldValue(0).toString().toLower(), rs->GetFieldValue(1).toInt() > 0);
+    for (qint64 r = 0; r < rs->RowCount() && rs->MoveTo(r); ++r) {
+        const QString table = rs->GetFieldValue(0).toString().toLower();
+        keyed.insert(table, keyed.value(table, false) || rs->GetFieldValue(1).toInt() > 0);
+    }
     rs.reset();
     for (const auto &k : keys) {
         // A table that is not there, or has its key, is left alone.

@@ -74,12 +74,13 @@ QStringList CodeKeysMissing(TDbObject *Db, bool *Failed)
     if (Failed)
         *Failed = false;
     const QString tables = QuotedKeyNames(&TCodeKey::Table), keys = QuotedKeyNames(&TCodeKey::Key);
-    // One read: each table there with whether its unique key is.
+    // One read: each table there (a row of 0) and each of them with its unique key (a row of 1).
+    // Each half names this database as a constant: a schema taken from a joined row would have
+    // the server open every table of every database it holds.
     std::unique_ptr<TAbstractRecordSet> rs = Db->CreateRecordSet(
-        QStringLiteral("SELECT t.TABLE_NAME, COUNT(s.INDEX_NAME) FROM information_schema.TABLES AS t LEFT JOIN "
-                       "information_schema.STATISTICS AS s ON s.TABLE_SCHEMA=t.TABLE_SCHEMA AND s.TABLE_NAME=t.TABLE_NAME "
-                       "AND s.NON_UNIQUE=0 AND s.INDEX_NAME IN (%1) WHERE t.TABLE_SCHEMA=DATABASE() AND t.TABLE_NAME IN "
-                       "(%2) GROUP BY t.TABLE_NAME")
+        QStringLiteral("SELECT TABLE_NAME, 0 FROM information_schema.TABLES WHERE TABLE_SCHEMA=DATABASE() AND "
+                       "TABLE_NAME IN (%2) UNION ALL SELECT DISTINCT TABLE_NAME, 1 FROM information_schema.STATISTICS "
+                       "WHERE TABLE_SCHEMA=DATABASE() AND TABLE_NAME IN (%2) AND NON_UNIQUE=0 AND INDEX_NAME IN (%1)")
             .arg(keys, tables));
     QStringList missing;
     if (!rs || Db->ErrorNo() != 0) {
@@ -87,9 +88,16 @@ QStringList CodeKeysMissing(TDbObject *Db, bool *Failed)
             *Failed = true;
         return missing;
     }
-    for (qint64 r = 0; r < rs->RowCount() && rs->MoveTo(r); ++r)
-        if (rs->GetFieldValue(1).toLongLong() == 0)
-            missing << rs->GetFieldValue(0).toString().toLower();
+    QStringList keyed;
+    for (qint64 r = 0; r < rs->RowCount() && rs->MoveTo(r); ++r) {
+        const QString table = rs->GetFieldValue(0).toString().toLower();
+        if (rs->GetFieldValue(1).toInt() == 0)
+            missing << table;
+        else
+            keyed << table;
+    }
+    for (const QString &table : std::as_const(keyed))
+        missing.removeAll(table);
     return missing;
 }
 
