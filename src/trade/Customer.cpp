@@ -6,6 +6,7 @@
 #include <stdexcept>
 
 #include "appcore/AppUser.h"
+#include "appcore/masterdata/MasterTexts.h"
 #include "documents/CacheLists.h"
 #include "documents/DocHelper.h"
 #include "documents/SalesCacheLists.h"
@@ -487,6 +488,17 @@ bool TBaseCustomer::ValidateTaxNo(const QString &Text)
         return false;
     // Latin digits only: a letter or another script's digit is not what the authority issued.
     return std::all_of(t.begin(), t.end(), [](QChar c) { return c >= QLatin1Char('0') && c <= QLatin1Char('9'); });
+}
+
+QString TBaseCustomer::TaxNoMalformedText(const QString &Text)
+{
+    return masterdata::GText(QStringLiteral("VatNumberMalformed"),
+                             QStringLiteral("The VAT number \"%1\" is not written as the Zakat, Tax and Customs "
+                                            "Authority writes it: 15 digits, the first 3 and the last 3 (such as "
+                                            "300000000000003)."),
+                             QStringLiteral("الرقم الضريبي \"%1\" غير مكتوب كما تكتبه هيئة الزكاة والضريبة والجمارك: "
+                                            "15 رقماً، أولها 3 وآخرها 3 (مثل 300000000000003)."))
+        .arg(Text);
 }
 
 bool TBaseCustomer::InKingdom(const QString &AddressJson)

@@ -88,6 +88,8 @@ public:
     // A VAT number as the authority writes it: 15 digits without the blanks around them, the
     // first and the last "3".
     static bool ValidateTaxNo(const QString &Text);
+    // The words refusing Text as a VAT number, in the working language.
+    static QString TaxNoMalformedText(const QString &Text);
     // Whether a party of that national address (its JSON text) is in the Kingdom: no country
     // given, or "SA". Its VAT number is then one of the authority's.
     static bool InKingdom(const QString &AddressJson);

@@ -72,28 +72,7 @@ using namespace einv_test;
 
 namespace {
 
-
-class TQuietSaleModule : public TSaleModule
-{
-public:
-    using TSaleModule::TSaleModule;
-    void DoNotifyUser(bool &Handled, void *, int MsgCode, const QVariantList &Values) override
-    {
-        Handled = true;
-        Notified << MsgCode;
-        NotifyValues << Values;
-    }
-    TConfirmResult DoConfirmUser(bool &Handled, void *, int, bool, const QVariantList &) override
-    {
-        Handled = true;
-        return crYes;
-    }
-    void NotifyStoreError(const QString &Text) override { Texts << Text; }
-    void AfterDocSave() override {}
-    QList<int> Notified;
-    QList<QVariantList> NotifyValues;
-    QStringList Texts;
-};
+using TQuietSaleModule = TQuietModule<TSaleModule>;
 
 class SaleEinvoice : public TradeDbTest, protected StandInAuthority
 {

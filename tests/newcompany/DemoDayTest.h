@@ -85,6 +85,7 @@
 #include "trade/PurchSalesData.h"
 #include "trade/SaleDoc.h"
 #include "trade/SaleModule.h"
+#include "trade/forms/SalesForceForms.h"
 #include "safes/SafeDoc.h"
 #include "safes/SafesModule.h"
 #include "stores/docs/StoreDoc.h"
@@ -102,6 +103,19 @@
 #include "trade/tools/DocPopupForm.h"
 
 namespace demoday {
+
+// The value of a tag of a QR code's payload (tag, length and value, in base 64).
+inline QString qrTag(const QString &Payload, int Tag)
+{
+    const QByteArray tlv = QByteArray::fromBase64(Payload.toLatin1());
+    for (qsizetype i = 0; i + 1 < tlv.size();) {
+        const int tag = quint8(tlv[i]), size = quint8(tlv[i + 1]);
+        if (tag == Tag)
+            return QString::fromUtf8(tlv.mid(i + 2, size));
+        i += 2 + size;
+    }
+    return QString();
+}
 
 class DemoDayTest : public newco::DemoCompanyTest, public ::testing::WithParamInterface<TLangOption>
 {
@@ -238,6 +252,30 @@ protected:
         w->ChooseSheet(w->GetSheetClasses().IndexOf(QStringLiteral("TAdmin_FrmSettingsTax")));
         Settle();
         return dynamic_cast<TAdmin_FrmSettingsTax *>(w->SheetByClass(QStringLiteral("TAdmin_FrmSettingsTax")));
+    }
+    // A salesman made in Sales > Basic Codes > Salesmen, allowed credit of Days when given;
+    // his id (0 when he was not saved).
+    quint32 NewSalesman(const QString &Code, const QString &NameA, const QString &NameL,
+                        const QString &Days = QString())
+    {
+        auto *men = dynamic_cast<TSale_FrmSalesMen *>(ClickMenu(QStringLiteral("MnuSalesMen")));
+        EXPECT_NE(men, nullptr);
+        if (!men)
+            return 0;
+        QTest::mouseClick(men->Button(QStringLiteral("BtnNew")), Qt::LeftButton);
+        Type(men->EdtCode, Code);
+        Type(men->EdtNameA, NameA);
+        Type(men->EdtNameL, NameL);
+        if (!Days.isEmpty()) {
+            men->EdtAllowanceDays->selectAll();
+            Type(men->EdtAllowanceDays, Days);
+        }
+        QTest::mouseClick(men->Button(QStringLiteral("BtnSave")), Qt::LeftButton);
+        Settle();
+        ExpectShown("the salesman saved", {QStringLiteral("MsgSaved")});
+        CloseChildren();
+        return Scalar(QStringLiteral("SELECT WorkerId FROM glob_workers WHERE WorkerCode='%1' AND WtypeId=2").arg(Code))
+            .toUInt();
     }
     // The items scanned into the point of sale by their barcodes, one scan each.
     static void ScanAtTill(TSale_FormBasePOS *F, const QStringList &Barcodes)

@@ -258,18 +258,7 @@ TEST_P(OwnLinesTest, TheCustomersSalesmanIsProposedButNeverOverTheOwnersChoice)
     ASSERT_GT(Item(QStringLiteral("101"), QStringLiteral("Oud oil"), QLatin1String(owncompany::Barcode), "100"), 0);
     EndOpeningBalances();
     Shown.clear();
-    {
-        auto *men = dynamic_cast<TSale_FrmSalesMen *>(ClickMenu(QStringLiteral("MnuSalesMen")));
-        ASSERT_NE(men, nullptr);
-        QTest::mouseClick(men->Button(QStringLiteral("BtnNew")), Qt::LeftButton);
-        Type(men->EdtCode, QStringLiteral("11"));
-        Type(men->EdtNameA, QStringLiteral("خالد"));
-        Type(men->EdtNameL, QStringLiteral("Khalid"));
-        QTest::mouseClick(men->Button(QStringLiteral("BtnSave")), Qt::LeftButton);
-        Settle();
-        ExpectShown("the salesman saved", {QStringLiteral("MsgSaved")});
-        CloseChildren();
-    }
+    ASSERT_GT(NewSalesman(QStringLiteral("11"), QStringLiteral("خالد"), QStringLiteral("Khalid")), 0u);
     const QString khalid = In("خالد", "Khalid");
     const QString customer = NewCustomer(QStringLiteral("Al Rayyan"), khalid);
     ASSERT_FALSE(customer.isEmpty());
@@ -309,21 +298,9 @@ TEST_P(OwnLinesTest, ASalesmanMadeInTheSalesmenWindowIsChosenAfterTheCustomer)
     ASSERT_GT(Item(QStringLiteral("101"), QStringLiteral("Oud oil"), QLatin1String(owncompany::Barcode), "100"), 0);
     EndOpeningBalances();
     Shown.clear();
-    {
-        auto *men = dynamic_cast<TSale_FrmSalesMen *>(ClickMenu(QStringLiteral("MnuSalesMen")));
-        ASSERT_NE(men, nullptr);
-        QTest::mouseClick(men->Button(QStringLiteral("BtnNew")), Qt::LeftButton);
-        Type(men->EdtCode, QStringLiteral("12"));
-        Type(men->EdtNameA, QStringLiteral("يوسف"));
-        Type(men->EdtNameL, QStringLiteral("Yousef"));
-        // His invoices may be paid within 30 days.
-        men->EdtAllowanceDays->selectAll();
-        Type(men->EdtAllowanceDays, QStringLiteral("30"));
-        QTest::mouseClick(men->Button(QStringLiteral("BtnSave")), Qt::LeftButton);
-        Settle();
-        ExpectShown("the salesman saved", {QStringLiteral("MsgSaved")});
-        CloseChildren();
-    }
+    // His invoices may be paid within 30 days.
+    ASSERT_GT(NewSalesman(QStringLiteral("12"), QStringLiteral("يوسف"), QStringLiteral("Yousef"), QStringLiteral("30")),
+              0u);
     const QString yousef = In("يوسف", "Yousef");
     const QString yousefId = Scalar(QStringLiteral("SELECT WorkerId FROM glob_workers WHERE WorkerNameL='Yousef'"));
     const QString yousefCode = Scalar(QStringLiteral("SELECT WorkerCode FROM glob_workers WHERE WorkerNameL='Yousef'"));

@@ -27,26 +27,6 @@ using namespace demoday;
 class ReturnsFromInvoicesTest : public DemoDayStartedTest
 {
 protected:
-    // A salesman made in the salesmen window, allowed credit of 30 days; his id.
-    quint32 NewSalesman(const QString &Code, const QString &NameA, const QString &NameL)
-    {
-        auto *men = dynamic_cast<TSale_FrmSalesMen *>(ClickMenu(QStringLiteral("MnuSalesMen")));
-        EXPECT_NE(men, nullptr);
-        if (!men)
-            return 0;
-        QTest::mouseClick(men->Button(QStringLiteral("BtnNew")), Qt::LeftButton);
-        Type(men->EdtCode, Code);
-        Type(men->EdtNameA, NameA);
-        Type(men->EdtNameL, NameL);
-        men->EdtAllowanceDays->selectAll();
-        Type(men->EdtAllowanceDays, QStringLiteral("30"));
-        QTest::mouseClick(men->Button(QStringLiteral("BtnSave")), Qt::LeftButton);
-        Settle();
-        ExpectShown("the salesman saved", {QStringLiteral("MsgSaved")});
-        CloseChildren();
-        return Scalar(QStringLiteral("SELECT WorkerId FROM glob_workers WHERE WorkerCode='%1' AND WtypeId=2").arg(Code))
-            .toUInt();
-    }
     // A deduction made in the invoice deductions window; its id.
     quint32 NewDeduction()
     {
@@ -161,7 +141,9 @@ using returnsfrominvoices::ReturnsFromInvoicesTest;
 TEST_P(ReturnsFromInvoicesTest, AReturnFromItsInvoiceTakesBackItsShareOfEveryDeduction)
 {
     ASSERT_NO_FATAL_FAILURE(BuyFromAlWaha({{"1002", "10"}}));
-    const quint32 salem = NewSalesman(QStringLiteral("12"), QStringLiteral("سالم المندوب"), QStringLiteral("Salem (salesman)"));
+    const quint32 salem =
+        NewSalesman(QStringLiteral("12"), QStringLiteral("سالم المندوب"), QStringLiteral("Salem (salesman)"),
+                    QStringLiteral("30"));
     ASSERT_GT(salem, 0u);
     const quint32 cut = NewDeduction();
     ASSERT_GT(cut, 0u);

@@ -21,19 +21,6 @@ const QString BakeryA = QStringLiteral("مخبز السنبلة");
 const QString BakeryL = QStringLiteral("Sunbula Bakery");
 const QString BakeryVat = QStringLiteral("302345678900003");
 
-// The value of a tag of a QR code's payload (tag, length and value, in base 64).
-QString qrTag(const QString &Payload, int Tag)
-{
-    const QByteArray tlv = QByteArray::fromBase64(Payload.toLatin1());
-    for (qsizetype i = 0; i + 1 < tlv.size();) {
-        const int tag = quint8(tlv[i]), size = quint8(tlv[i + 1]);
-        if (tag == Tag)
-            return QString::fromUtf8(tlv.mid(i + 2, size));
-        i += 2 + size;
-    }
-    return QString();
-}
-
 class SellerTest : public owncompany::OwnCompanyTest
 {
 protected:

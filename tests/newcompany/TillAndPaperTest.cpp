@@ -106,19 +106,6 @@ QDateTime secondNow()
     return now.addMSecs(-now.time().msec());
 }
 
-// The value of a tag of a QR code's payload (tag, length and value, in base 64).
-QString qrTag(const QString &Payload, int Tag)
-{
-    const QByteArray tlv = QByteArray::fromBase64(Payload.toLatin1());
-    for (qsizetype i = 0; i + 1 < tlv.size();) {
-        const int tag = quint8(tlv[i]), size = quint8(tlv[i + 1]);
-        if (tag == Tag)
-            return QString::fromUtf8(tlv.mid(i + 2, size));
-        i += 2 + size;
-    }
-    return QString();
-}
-
 QString xmlLeaf(const QString &Xml, const char *Name)
 {
     const QRegularExpression leaf(QStringLiteral("<cbc:%1>([^<]*)</cbc:%1>").arg(QLatin1String(Name)));
@@ -134,7 +121,6 @@ protected:
         FreeEGS_Machine();
         DemoDayTest::TearDown();
     }
-
 
     // A sale of the till typed and paid with cash handed over, typed before F5: the till
     // shows the paid amount and the change before the save and, after it, the change of the

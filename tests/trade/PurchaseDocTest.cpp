@@ -15,25 +15,7 @@ namespace {
 
 using namespace tradetest;
 
-class TRecPurchModule : public TPurchaseModule
-{
-public:
-    using TPurchaseModule::TPurchaseModule;
-    void DoNotifyUser(bool &Handled, void *, int MsgCode, const QVariantList &) override
-    {
-        Handled = true;
-        Notified << MsgCode;
-    }
-    TConfirmResult DoConfirmUser(bool &Handled, void *, int, bool, const QVariantList &) override
-    {
-        Handled = true;
-        return crYes;
-    }
-    void NotifyStoreError(const QString &Text) override { Texts << Text; }
-    void AfterDocSave() override {}
-    QList<int> Notified;
-    QStringList Texts;
-};
+using TRecPurchModule = TQuietModule<TPurchaseModule>;
 
 class PurchaseDocTest : public TradeDbTest
 {

@@ -26,30 +26,6 @@ namespace {
 using namespace tradetest;
 using trademoney::Whole;
 
-// A module that keeps what its document tells the user instead of showing it.
-template <class M>
-class TRec : public M
-{
-public:
-    using M::M;
-    void DoNotifyUser(bool &Handled, void *, int MsgCode, const QVariantList &Values) override
-    {
-        Handled = true;
-        Notified << MsgCode;
-        NotifyValues << Values;
-    }
-    TConfirmResult DoConfirmUser(bool &Handled, void *, int, bool, const QVariantList &) override
-    {
-        Handled = true;
-        return crYes;
-    }
-    void NotifyStoreError(const QString &Text) override { Texts << Text; }
-    void AfterDocSave() override {}
-    QList<int> Notified;
-    QList<QVariantList> NotifyValues;
-    QStringList Texts;
-};
-
 class ReturnsAtOnceTest : public TradeDbTest
 {
 protected:
@@ -96,9 +72,9 @@ protected:
     // A document of Type on engine E made from the invoice Source, its one line given back in
     // Qty; its module.
     template <class M>
-    std::unique_ptr<TRec<M>> ReturnOf(int Type, TAbstractDbEngine *E, qint64 Source, double Qty)
+    std::unique_ptr<TQuietModule<M>> ReturnOf(int Type, TAbstractDbEngine *E, qint64 Source, double Qty)
     {
-        auto m = MakeModule<TRec<M>>(qint16(Type), E);
+        auto m = MakeModule<TQuietModule<M>>(qint16(Type), E);
         m->SetPremissions(1 | 2 | 4 | 8 | 16);
         m->UseStore(1);
         EXPECT_TRUE(m->Doc() && m->Doc()->New());
@@ -138,11 +114,11 @@ TEST_F(ReturnsAtOnceTest, TwoReturnsOfOneLineAtOnceGiveBackNoMoreThanItSold)
             std::unique_ptr<TSalePurchModule> m;
             QList<int> *told = nullptr;
             if (c.Purchase) {
-                auto p = MakeModule<TRec<TPurchaseModule>>(qint16(TypePurchase), Engine.get());
+                auto p = MakeModule<TQuietModule<TPurchaseModule>>(qint16(TypePurchase), Engine.get());
                 told = &p->Notified;
                 m = std::move(p);
             } else {
-                auto s = MakeModule<TRec<TSaleModule>>(qint16(TypeSale), Engine.get());
+                auto s = MakeModule<TQuietModule<TSaleModule>>(qint16(TypeSale), Engine.get());
                 told = &s->Notified;
                 m = std::move(s);
             }
@@ -188,11 +164,11 @@ TEST_F(ReturnsAtOnceTest, TwoReturnsOfOneLineAtOnceGiveBackNoMoreThanItSold)
             there.join();
         }
         EXPECT_FALSE(secondSaved.load()) << "both returns were saved";
-        const QList<int> told = c.Purchase ? static_cast<TRec<TPurchaseModule> *>(second.get())->Notified
-                                           : static_cast<TRec<TSaleModule> *>(second.get())->Notified;
+        const QList<int> told = c.Purchase ? static_cast<TQuietModule<TPurchaseModule> *>(second.get())->Notified
+                                           : static_cast<TQuietModule<TSaleModule> *>(second.get())->Notified;
         const QList<QVariantList> values = c.Purchase
-                                               ? static_cast<TRec<TPurchaseModule> *>(second.get())->NotifyValues
-                                               : static_cast<TRec<TSaleModule> *>(second.get())->NotifyValues;
+                                               ? static_cast<TQuietModule<TPurchaseModule> *>(second.get())->NotifyValues
+                                               : static_cast<TQuietModule<TSaleModule> *>(second.get())->NotifyValues;
         // Refused in the words of the check before the save, with the four left.
         ASSERT_EQ(told, QList<int>{seNoItemSorceQty});
         EXPECT_EQ(values.value(0).value(0).toDouble(), 4.0);
@@ -210,7 +186,7 @@ TEST_F(ReturnsAtOnceTest, TwoReturnsOfOneLineAtOnceGiveBackNoMoreThanItSold)
 TEST_F(ReturnsAtOnceTest, APurchaseMadeBackFromItsInvoiceGivesBackAtMostWhatIsLeft)
 {
     const quint32 item = Item(QStringLiteral("PB"), 5);
-    auto buy = MakeModule<TRec<TPurchaseModule>>(qint16(TypePurchase), Engine.get());
+    auto buy = MakeModule<TQuietModule<TPurchaseModule>>(qint16(TypePurchase), Engine.get());
     buy->SetPremissions(1 | 2 | 4 | 8 | 16);
     buy->UseStore(1);
     ASSERT_TRUE(buy->Doc()->New());
@@ -226,7 +202,7 @@ TEST_F(ReturnsAtOnceTest, APurchaseMadeBackFromItsInvoiceGivesBackAtMostWhatIsLe
     EXPECT_EQ(second->Notified, QList<int>{seNoItemSorceQty});
     EXPECT_EQ(second->NotifyValues.value(0).value(0).toDouble(), 4.0);
     // Made again from the invoice, its line proposes the four left, and is saved.
-    auto third = MakeModule<TRec<TPurchaseModule>>(qint16(402), Engine.get());
+    auto third = MakeModule<TQuietModule<TPurchaseModule>>(qint16(402), Engine.get());
     third->SetPremissions(1 | 2 | 4 | 8 | 16);
     third->UseStore(1);
     ASSERT_TRUE(third->Doc()->New() && third->SetSourceDoc(invoice));

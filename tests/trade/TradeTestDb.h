@@ -25,6 +25,31 @@
 
 namespace tradetest {
 
+// A module that keeps what its documents tell the user instead of showing it, and answers
+// every question Yes.
+template <class M>
+class TQuietModule : public M
+{
+public:
+    using M::M;
+    void DoNotifyUser(bool &Handled, void *, int MsgCode, const QVariantList &Values) override
+    {
+        Handled = true;
+        Notified << MsgCode;
+        NotifyValues << Values;
+    }
+    TConfirmResult DoConfirmUser(bool &Handled, void *, int, bool, const QVariantList &) override
+    {
+        Handled = true;
+        return crYes;
+    }
+    void NotifyStoreError(const QString &Text) override { Texts << Text; }
+    void AfterDocSave() override {}
+    QList<int> Notified;
+    QList<QVariantList> NotifyValues;
+    QStringList Texts;
+};
+
 inline Money M(const char *Text)
 {
     return Money::fromString(QString::fromLatin1(Text));

@@ -16,25 +16,7 @@ namespace {
 
 using namespace tradetest;
 
-class TQuietPharmaPurchModule : public TPharmaPurchaseModule
-{
-public:
-    using TPharmaPurchaseModule::TPharmaPurchaseModule;
-    void DoNotifyUser(bool &Handled, void *, int MsgCode, const QVariantList &) override
-    {
-        Handled = true;
-        Notified << MsgCode;
-    }
-    TConfirmResult DoConfirmUser(bool &Handled, void *, int, bool, const QVariantList &) override
-    {
-        Handled = true;
-        return crYes;
-    }
-    void NotifyStoreError(const QString &Text) override { Texts << Text; }
-    void AfterDocSave() override {}
-    QList<int> Notified;
-    QStringList Texts;
-};
+using TQuietPharmaPurchModule = TQuietModule<TPharmaPurchaseModule>;
 
 class PharmaPurchaseTest : public TradeDbTest
 {

@@ -497,13 +497,7 @@ bool TAdmin_FrmCompanyBase::ValidateData()
             EdtTaxFile->setText(vat);
         return true;
     }
-    MsgError(masterdata::GText(QStringLiteral("VatNumberMalformed"),
-                               QStringLiteral("The VAT number \"%1\" is not written as the Zakat, Tax and Customs "
-                                              "Authority writes it: 15 digits, the first 3 and the last 3 (such as "
-                                              "300000000000003)."),
-                               QStringLiteral("الرقم الضريبي \"%1\" غير مكتوب كما تكتبه هيئة الزكاة والضريبة والجمارك: "
-                                              "15 رقماً، أولها 3 وآخرها 3 (مثل 300000000000003)."))
-                 .arg(vat));
+    MsgError(TBaseCustomer::TaxNoMalformedText(vat));
     ShowBasicPage();
     EdtTaxFile->setFocus();
     return false;

@@ -38,6 +38,16 @@ QString lineTx(const char *Latin, const char *Arabic)
 
 bool IsEnter(int Key) { return Key == Qt::Key_Return || Key == Qt::Key_Enter; }
 
+// A dialog's OK and Cancel, side by side at the row's far end.
+QHBoxLayout *OkCancelRow(QPushButton *Ok, QPushButton *Cancel)
+{
+    auto *row = new QHBoxLayout();
+    row->addStretch(1);
+    row->addWidget(Ok);
+    row->addWidget(Cancel);
+    return row;
+}
+
 } // namespace
 
 // ---- serials window ----------------------------------------------------------------
@@ -85,11 +95,7 @@ TStore_FrmAddSerialDlg::TStore_FrmAddSerialDlg(QWidget *Parent) : TSimpleBaseFor
     g->addWidget(ListSerials, 2, 0, 1, 2);
     g->addWidget(BtnRemoveSerial, 2, 2, Qt::AlignTop);
     g->addWidget(EdtQty, 3, 0);
-    auto *row = new QHBoxLayout();
-    row->addStretch(1);
-    row->addWidget(BtnOk);
-    row->addWidget(BtnCancel);
-    g->addLayout(row, 4, 0, 1, 3);
+    g->addLayout(OkCancelRow(BtnOk, BtnCancel), 4, 0, 1, 3);
 
     connect(BtnAddSerial, &QPushButton::clicked, this, &TStore_FrmAddSerialDlg::AddOne);
     connect(BtnAddSerials, &QPushButton::clicked, this, &TStore_FrmAddSerialDlg::AddRange);
@@ -251,11 +257,7 @@ TStore_DlgSelectExpire::TStore_DlgSelectExpire(QWidget *Parent) : TBaseForm(Pare
     auto *g = new QGridLayout(ClientArea());
     g->addWidget(CmbDate, 0, 0, 1, 2);
     g->addWidget(EdtQty, 1, 0);
-    auto *row = new QHBoxLayout();
-    row->addStretch(1);
-    row->addWidget(BtnOk);
-    row->addWidget(BtnCancel);
-    g->addLayout(row, 2, 0, 1, 2);
+    g->addLayout(OkCancelRow(BtnOk, BtnCancel), 2, 0, 1, 2);
 
     connect(CmbDate, &QComboBox::activated, this, [this](int) { DateChosen(); });
     connect(CmbDate, &QComboBox::currentIndexChanged, this, [this](int Index) {
@@ -380,11 +382,7 @@ TStore_DlgSelectItemUnit::TStore_DlgSelectItemUnit(QWidget *Parent) : TBaseForm(
     BtnCancel = MakeButton(this, "BtnCancel", lineTx("Cancel", "إلغاء"));
     auto *v = new QVBoxLayout(ClientArea());
     v->addWidget(ListUnits);
-    auto *row = new QHBoxLayout();
-    row->addStretch(1);
-    row->addWidget(BtnOk);
-    row->addWidget(BtnCancel);
-    v->addLayout(row);
+    v->addLayout(OkCancelRow(BtnOk, BtnCancel));
     connect(BtnOk, &QPushButton::clicked, this, &QDialog::accept);
     connect(BtnCancel, &QPushButton::clicked, this, &QDialog::reject);
     connect(ListUnits, &QListWidget::itemDoubleClicked, this, &QDialog::accept);
@@ -457,11 +455,7 @@ TStore_DlgSelectBatchStock::TStore_DlgSelectBatchStock(QWidget *Parent) : TBaseF
     BtnCancel = MakeButton(this, "BtnCancel", lineTx("Cancel", "إلغاء"));
     auto *v = new QVBoxLayout(ClientArea());
     v->addWidget(GridBatches);
-    auto *row = new QHBoxLayout();
-    row->addStretch(1);
-    row->addWidget(BtnOk);
-    row->addWidget(BtnCancel);
-    v->addLayout(row);
+    v->addLayout(OkCancelRow(BtnOk, BtnCancel));
     connect(BtnOk, &QPushButton::clicked, this, &QDialog::accept);
     connect(BtnCancel, &QPushButton::clicked, this, &QDialog::reject);
     // Enter on a row (the table takes it before the default button would) and a double click

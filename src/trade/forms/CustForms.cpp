@@ -351,13 +351,7 @@ bool TSale_FrmPartyBase::CheckVatNumberForm()
     if (vat.isEmpty() || TBaseCustomer::ValidateTaxNo(vat)
         || !TBaseCustomer::InKingdom(Table1->Active() ? Table1->GetFieldValue(fFullAddress).toString() : QString()))
         return true;
-    MsgError(masterdata::GText(QStringLiteral("VatNumberMalformed"),
-                               QStringLiteral("The VAT number \"%1\" is not written as the Zakat, Tax and Customs "
-                                              "Authority writes it: 15 digits, the first 3 and the last 3 (such as "
-                                              "300000000000003)."),
-                               QStringLiteral("الرقم الضريبي \"%1\" غير مكتوب كما تكتبه هيئة الزكاة والضريبة والجمارك: "
-                                              "15 رقماً، أولها 3 وآخرها 3 (مثل 300000000000003)."))
-                 .arg(vat)
+    MsgError(TBaseCustomer::TaxNoMalformedText(vat)
              + QLatin1Char('\n')
              + masterdata::GText(QStringLiteral("VatNumberAbroad"),
                                  QStringLiteral("If it is outside the Kingdom, give its country under Address details, "
