@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QComboBox>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -36,6 +37,7 @@
 #include "appcore/forms/FormClasses.h"
 #include "appcore/login/LoginForm.h"
 #include "appcore/login/ServerNameForm.h"
+#include "controls/MyEdit.h"
 #include "appcore/UserPassword.h"
 #include "documents/DocHelper.h"
 #include "foundation/BiRecords.h"
