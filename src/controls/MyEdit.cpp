@@ -425,6 +425,15 @@ double TMyCustomFloatEdit::GetValue()
     return FValue;
 }
 
+bool TMyCustomFloatEdit::HoldsNoNumber() const
+{
+    if (text().trimmed().isEmpty())
+        return false;
+    bool ok = false;
+    const double v = numberLocale().toDouble(text(), &ok);
+    return !ok || !std::isfinite(v);
+}
+
 bool TMyCustomFloatEdit::DoCheckRange(double &v) { return checkRange(v, FMinValue, FMaxValue, FValue); }
 
 void TMyCustomFloatEdit::SetValue(double v)

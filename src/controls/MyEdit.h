@@ -109,6 +109,9 @@ public:
 
     // Reads the text (not a number: 0) into the value; no bounds are applied.
     double GetValue();
+    // Whether the text holds something that is no number (a point or a sign alone); an
+    // empty text reads as 0 and is not such a text.
+    bool HoldsNoNumber() const;
     // Sets the value within the bounds and shows it with Decimals digits.
     void SetValue(double v);
     double Value() const { return FValue; }

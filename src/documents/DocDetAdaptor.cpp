@@ -2,7 +2,6 @@
 
 #include <QComboBox>
 #include <QImage>
-#include <QLocale>
 #include <QLineEdit>
 #include <QWidget>
 #include <cmath>
@@ -422,21 +421,6 @@ qint64 scaled4(double v)
     return qint64(std::llround(v * 10000.0));
 }
 
-// A text typed that is no number (a point or a sign alone): the cell keeps the value it
-// opened on, rather than reading as 0 (a point typed alone on a till's keypad once made the
-// line's price 0 without a word). An empty cell still reads as 0.
-bool typedNoNumber(const TMyFloatEdit *Edit)
-{
-    const QString t = Edit ? Edit->text().trimmed() : QString();
-    if (t.isEmpty())
-        return false;
-    QLocale c = QLocale::c();
-    c.setNumberOptions(QLocale::RejectGroupSeparator);
-    bool ok = false;
-    const double v = c.toDouble(t, &ok);
-    return !ok || !std::isfinite(v);
-}
-
 } // namespace
 
 QWidget *TDocGridFloatEditor::CreateWorkControl(QWidget *Parent)
@@ -451,12 +435,15 @@ QWidget *TDocGridFloatEditor::CreateWorkControl(QWidget *Parent)
 
 bool TDocGridFloatEditor::GetModified()
 {
-    return FEdit && !typedNoNumber(FEdit) && FOldValue != scaled4(FEdit->GetValue());
+    return FEdit && !FEdit->HoldsNoNumber() && FOldValue != scaled4(FEdit->GetValue());
 }
 
 void TDocGridFloatEditor::GetValue(QVariant &Value)
 {
-    if (typedNoNumber(FEdit))
+    // A text that is no number (a point or a sign alone) keeps the value the cell opened on
+    // rather than reading as 0 (a point typed alone on a till's keypad once made the line's
+    // price 0 without a word); an empty cell still reads as 0.
+    if (FEdit && FEdit->HoldsNoNumber())
         Value = double(FOldValue) / 10000.0;
     else
         Value = FEdit ? FEdit->GetValue() : 0.0;
