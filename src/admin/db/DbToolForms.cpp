@@ -674,12 +674,7 @@ bool TAdmin_FrmDbCreate::DoAction()
     }
     const QString vatNumber = EdtSellerVat->text().trimmed();
     if (!vatNumber.isEmpty() && !TBaseCustomer::ValidateTaxNo(vatNumber)) {
-        MsgError(masterdata::GText(QStringLiteral("VatNumberMalformed"),
-                                   Tr("The VAT number \"%1\" is not written as the Zakat, Tax and Customs Authority "
-                                      "writes it: 15 digits, the first 3 and the last 3 (such as 300000000000003).",
-                                      "الرقم الضريبي \"%1\" غير مكتوب كما تكتبه هيئة الزكاة والضريبة والجمارك: 15 "
-                                      "رقماً، أولها 3 وآخرها 3 (مثل 300000000000003)."))
-                     .arg(vatNumber));
+        MsgError(TBaseCustomer::TaxNoMalformedText(vatNumber));
         EdtSellerVat->setFocus();
         return false;
     }
