@@ -27,7 +27,6 @@
 #include "appcore/admin/CompanyData.h"
 #include "appcore/admin/ExecLongQuery.h"
 #include "appcore/forms/FormClasses.h"
-#include "appcore/masterdata/MasterTexts.h"
 #include "controls/MsgBox.h"
 #include "documents/CacheLists.h"
 #include "foundation/DbObject.h"
