@@ -315,6 +315,13 @@ protected:
         return Scalar(QStringLiteral("SELECT DocCode FROM docs WHERE DocTypeId=%1 AND OtherDocId=%2")
                           .arg(QString::number(Type), QString::number(Count)));
     }
+    // What the item's lines hold of a batch in store 1.
+    QString BatchHoldsOf(quint32 ItemId, const QString &Batch)
+    {
+        return Scalar(QStringLiteral("SELECT CAST(SUM((UnitQty + BonusQty) * UnitFactor * Effect) AS DOUBLE) FROM doc_det "
+                                     "WHERE StoreId=1 AND ItemId=%1 AND BatchNo='%2'")
+                          .arg(QString::number(ItemId), Batch));
+    }
     // The item's stock in store 1.
     QString StockOf(quint32 ItemId)
     {
@@ -1689,6 +1696,221 @@ TEST_F(PharmaWindowsTest, ACountOfOneBatchKeepsTheOtherBatchesUnlessTakenAsZero)
     EXPECT_EQ(Batches(med), QStringLiteral("P2:9"));
     EXPECT_EQ(StockOf(plain), QStringLiteral("6"));
     EXPECT_EQ(StockOf(left), QStringLiteral("0"));
+}
+
+// A pack's GS1 code of the item: its GTIN, expiry, batch and serial number.
+QString PackCode(const char *Batch, const char *Serial)
+{
+    return QStringLiteral("(01)09506000134352(17)300630(10)%1(21)%2").arg(QLatin1String(Batch), QLatin1String(Serial));
+}
+
+// Ten packs carried without a batch (bought before the item was made a medicine); two sold at
+// the till by scanning packs of a batch the store never received, B9K7: the sale takes them
+// from the carried stock. The shelf's eight packs (all B9K7) are counted by scanning: one pack
+// scanned and the rest typed into its quantity, then one more scanned. The sheet names B9K7,
+// which counts the stock without a batch: nothing of it is left unnamed, and finished with the
+// answer the question proposes (the item nobody counted keeps its stock), the count finds no
+// difference; the store holds the eight packs worth eight packs.
+TEST_F(PharmaWindowsTest, ShelfPacksOfABatchNeverReceivedCountTheStockWithoutABatch)
+{
+    const int today = TodayDayNumber();
+    const quint32 med = PlainItem(QStringLiteral("M30"));
+    {
+        auto item = TStoreItem::Make<TStoreItem>();
+        ASSERT_TRUE(item->Load(med));
+        ASSERT_TRUE(item->Units()->Items(0)->AddBarcode(QStringLiteral("09506000134352")));
+        ASSERT_TRUE(item->Save()) << item->ErrCode;
+    }
+    ASSERT_GT(Buy(med, QString(), 0, 10, today - 3, 8), 0) << Shown.join(QLatin1Char('|')).toStdString();
+    ASSERT_NO_FATAL_FAILURE(MakeMedicine(med));
+    const quint32 other = PlainItem(QStringLiteral("A30"));
+    ASSERT_GT(Buy(other, QString(), 0, 3, today - 3, 5), 0) << Shown.join(QLatin1Char('|')).toStdString();
+
+    // Two packs scanned at the till.
+    ManId = Worker(QStringLiteral("C1"), 5, 1);
+    {
+        auto *f = Open<TSale_FormPOS_Pharma>();
+        f->Sd()->SetDocMan(ManId);
+        const guitest::GridDriver d{f->GridItems};
+        for (int row : {1, 2}) {
+            d.GoTo(f->GridManager()->FieldIndexToGridCol(sgfCode), row);
+            d.Type(PackCode("B9K7", row == 1 ? "S1" : "S2"));
+            d.Key(Qt::Key_Return);
+        }
+        ASSERT_EQ(f->GetPOSDoc()->Items()->Count(), 2) << Shown.join(QLatin1Char('|')).toStdString();
+        Shown.clear();
+        f->btnF5Click();
+        const QString id = Scalar(QStringLiteral("SELECT MAX(DocId) FROM docs WHERE DocTypeId=304"));
+        ASSERT_FALSE(id.isEmpty()) << Shown.join(QLatin1Char('|')).toStdString();
+        EXPECT_EQ(Scalar(QStringLiteral("SELECT CONCAT(GROUP_CONCAT(DISTINCT BatchNo), ':', ROUND(SUM(UnitQty))) FROM "
+                                        "doc_det WHERE DocId=%1")
+                             .arg(id)),
+                  QStringLiteral("B9K7:2"));
+        f->close();
+    }
+    EXPECT_EQ(StockOf(med), QStringLiteral("8"));
+
+    // The shelf counted by scanning: a scanned pack's line counts the pack and takes the
+    // quantity typed over it.
+    auto *f = SavedCount();
+    ASSERT_NE(f, nullptr) << Shown.join(QLatin1Char('|')).toStdString();
+    TStore_FrmDocSubInventory *s = f->SubForm();
+    auto *sheet = dynamic_cast<TStoreDoc *>(s->Doc());
+    ASSERT_NE(sheet, nullptr);
+    const auto col = [s](int Id) { return s->GridManager()->FieldIndexToGridCol(Id); };
+    const guitest::GridDriver d{s->GridItems};
+    d.GoTo(col(sgfCode), 1);
+    d.Type(PackCode("B9K7", "S3"));
+    d.Key(Qt::Key_Return);
+    ASSERT_EQ(sheet->Items()->Count(), 1) << Shown.join(QLatin1Char('|')).toStdString();
+    EXPECT_EQ(sheet->Items()->Items(0)->BatchNo(), QStringLiteral("B9K7"));
+    EXPECT_EQ(s->GridItems->CellText(col(sgfQty), 1), QStringLiteral("1")) << "the pack scanned";
+    d.GoTo(col(sgfQty), 1);
+    d.Type(QStringLiteral("7"));
+    d.Key(Qt::Key_Return);
+    EXPECT_EQ(sheet->Items()->Items(0)->UnitQty(), M("7")) << "typed over the scanned pack";
+    d.GoTo(col(sgfCode), 2);
+    d.Type(PackCode("B9K7", "S4"));
+    d.Key(Qt::Key_Return);
+    ASSERT_EQ(sheet->Items()->Count(), 2) << Shown.join(QLatin1Char('|')).toStdString();
+    EXPECT_EQ(s->GridItems->CellText(col(sgfQty), 2), QStringLiteral("1"));
+    Shown.clear();
+    s->DoCtrlKey('S');
+    const qint64 saved = s->Doc()->DocId();
+    ASSERT_GT(saved, 0) << Shown.join(QLatin1Char('|')).toStdString();
+    EXPECT_EQ(Scalar(QStringLiteral("SELECT GROUP_CONCAT(BatchNo, ':', CAST(UnitQty AS DOUBLE)) FROM doc_det WHERE "
+                                    "DocId=%1")
+                         .arg(saved)),
+              QStringLiteral("B9K7:8"));
+
+    // Finished with the answers proposed: only the item nobody counted is asked about.
+    QStringList asked;
+    QList<TMsgBoxDefButton> proposed;
+    ScopedHook<TMsgBox> answers(MsgBoxHookSlot(), [&](const QString &Msg, TMsgBoxButtons Buttons, TMsgBoxIcon,
+                                                      const QString &, TMsgBoxDefButton Def, TMsgBoxModal, TMsgBoxLang,
+                                                      TMsgBoxTextAlign) {
+        asked << Msg;
+        proposed << Def;
+        return Buttons.contains(msbYes) && Def == msdButton1 ? msbYes : msbOk;
+    });
+    QTest::mouseClick(f->BtnFinish, Qt::LeftButton);
+    QCoreApplication::processEvents();
+    ASSERT_EQ(f->InventoryDoc()->InventoryData()->InventoryStage(), isDone)
+        << asked.join(QLatin1Char('|')).toStdString();
+    const QString store = Scalar(QStringLiteral("SELECT StoreNameL FROM stor_stores WHERE StoreId=1"));
+    EXPECT_EQ(asked, QStringList{MsgText("NotifyInventUncountedItems", loLatin)
+                                     .arg(QStringLiteral("A30 (3)"), store, QStringLiteral("15.00"))});
+    EXPECT_EQ(proposed, QList<TMsgBoxDefButton>{msdButton1});
+    // Code, batch, book, counted and difference: the stock without a batch, counted as B9K7.
+    const int cols[] = {1, 8, 3, 5, 6};
+    const QStringList row{QStringLiteral("M30"), QStringLiteral("No batch"), QStringLiteral("8"), QStringLiteral("8"),
+                          QStringLiteral("0")};
+    for (int c = 0; c < 5; ++c)
+        EXPECT_EQ(f->GridResult->CellText(cols[c], 1), row[c]) << "column " << cols[c];
+    EXPECT_EQ(f->GridResult->CellText(1, 2), QString()) << "one row";
+    for (QPushButton *b : {f->BtnShortage, f->BtnSurplus}) {
+        QTest::mouseClick(b, Qt::LeftButton);
+        QCoreApplication::processEvents();
+    }
+    // Eight packs, worth eight packs at 8.00.
+    EXPECT_EQ(Scalar(QStringLiteral("SELECT CONCAT(CAST(Stock AS DOUBLE), '|', ROUND(Stock * PPrice, 2)) FROM "
+                                    "stor_store_items WHERE StoreId=1 AND ItemId=%1")
+                         .arg(med)),
+              QStringLiteral("8|64.00"));
+    EXPECT_EQ(StockOf(other), QStringLiteral("3"));
+}
+
+// An item kept by expiry date that is no medicine: 40 packs bought without a batch, 12 in batch
+// H3-2410; a sheet names H3-2410 (12). Finish count names the 40 packs without a batch before
+// anything takes them as 0, apart from the item nobody counted, and what each answer does:
+// kept, they keep their book stock; a second count takes them as counted 0 when told so, and
+// keeps the item nobody counted when told that (in Arabic).
+TEST_F(PharmaWindowsTest, ACountOnOneBatchNamesTheStockWithoutABatchAndTheOwnerDecidesApart)
+{
+    const int today = TodayDayNumber();
+    const quint32 kept = PlainItem(QStringLiteral("E40"));
+    {
+        auto item = TStoreItem::Make<TStoreItem>();
+        ASSERT_TRUE(item->Load(kept));
+        item->SetItemType(itExpireDate);
+        ASSERT_TRUE(item->Save()) << item->ErrCode;
+        ASSERT_EQ(item->StoreMethod(), iwExpire);
+    }
+    ASSERT_GT(Buy(kept, QString(), today + 100, 40, today - 3, 7), 0) << Shown.join(QLatin1Char('|')).toStdString();
+    ASSERT_GT(Buy(kept, QStringLiteral("H3-2410"), today + 300, 12, today - 2, 9), 0)
+        << Shown.join(QLatin1Char('|')).toStdString();
+    const quint32 other = PlainItem(QStringLiteral("A40"));
+    ASSERT_GT(Buy(other, QString(), 0, 3, today - 3, 5), 0) << Shown.join(QLatin1Char('|')).toStdString();
+
+    // The questions are answered as scripted; each is also shown as the user sees it and kept
+    // as a picture ("screenshots-count-finish-<language>-<n>.png" in the build folder).
+    QStringList asked;
+    QList<TMsgBoxButton> replies;
+    QString pictures;
+    ScopedHook<TMsgBox> answers(MsgBoxHookSlot(), [&](const QString &Msg, TMsgBoxButtons Buttons, TMsgBoxIcon Icon,
+                                                      const QString &Caption, TMsgBoxDefButton Def, TMsgBoxModal Modal,
+                                                      TMsgBoxLang Lang, TMsgBoxTextAlign Align) {
+        asked << Msg;
+        if (replies.isEmpty())
+            return msbYes;
+        const QString file = testenv::buildDir()
+                             + QStringLiteral("/screenshots-count-finish-%1-%2.png")
+                                   .arg(pictures, QString::number(asked.size()));
+        guitest::onNextModal([file](QWidget *W) {
+            W->grab().save(file);
+            QTest::keyClick(W, Qt::Key_Escape);
+        });
+        MsgBox2(Msg, Buttons, Icon, Caption, Def, Modal, Lang, Align);
+        return replies.takeFirst();
+    });
+    const struct
+    {
+        TLangOption Lang;
+        TMsgBoxButton Unnamed, Uncounted;
+        const char *NoBatch, *Separator, *StoreName;
+        const char *Shortage, *Left;
+    } counts[] = {{loLatin, msbYes, msbYes, "No batch", ", ", "StoreNameL", "", "52"},
+                  {loArabic, msbNo, msbYes, "بدون تشغيلة", "، ", "StoreNameA", "E40||-40|-280.00", "12"}};
+    for (const auto &c : counts) {
+        SCOPED_TRACE(c.Left);
+        UseLanguage(c.Lang);
+        auto *f = SavedCount();
+        ASSERT_NE(f, nullptr) << Shown.join(QLatin1Char('|')).toStdString();
+        ASSERT_GT(CountedSheet(f, {{"E40", "H3-2410", "12"}}), 0) << Shown.join(QLatin1Char('|')).toStdString();
+        asked.clear();
+        replies = {c.Unnamed, c.Uncounted};
+        pictures = c.Lang == loArabic ? QStringLiteral("ar") : QStringLiteral("en");
+        QTest::mouseClick(f->BtnFinish, Qt::LeftButton);
+        QCoreApplication::processEvents();
+        ASSERT_EQ(f->InventoryDoc()->InventoryData()->InventoryStage(), isDone)
+            << asked.join(QLatin1Char('|')).toStdString();
+        const QString store =
+            Scalar(QStringLiteral("SELECT %1 FROM stor_stores WHERE StoreId=1").arg(QLatin1String(c.StoreName)));
+        ASSERT_EQ(asked.size(), 2) << asked.join(QLatin1Char('|')).toStdString();
+        EXPECT_EQ(asked[0], MsgText("NotifyInventUnnamedStock", c.Lang)
+                                .arg(QStringLiteral("E40 %1 (40)").arg(QString::fromUtf8(c.NoBatch)), store,
+                                     QStringLiteral("280.00")));
+        EXPECT_EQ(asked[1], MsgText("NotifyInventUncountedItems", c.Lang).arg(QStringLiteral("A40 (3)"), store,
+                                                                               QStringLiteral("15.00")));
+        // The shortage's rows (code, batch, difference, value): the stock without a batch when
+        // taken as counted 0, nothing when kept.
+        QStringList shortage;
+        for (int r = 1; !f->GridShortage->CellText(1, r).isEmpty(); ++r)
+            shortage << QStringLiteral("%1|%2|%3|%4").arg(f->GridShortage->CellText(1, r),
+                                                          f->GridShortage->CellText(8, r) == QString::fromUtf8(c.NoBatch)
+                                                              ? QString()
+                                                              : f->GridShortage->CellText(8, r),
+                                                          f->GridShortage->CellText(6, r), f->GridShortage->CellText(7, r));
+        EXPECT_EQ(shortage.join(QLatin1Char(',')), QLatin1String(c.Shortage));
+        for (QPushButton *b : {f->BtnShortage, f->BtnSurplus}) {
+            QTest::mouseClick(b, Qt::LeftButton);
+            QCoreApplication::processEvents();
+        }
+        EXPECT_EQ(StockOf(kept), QLatin1String(c.Left));
+        EXPECT_EQ(BatchHoldsOf(kept, QStringLiteral("H3-2410")), QStringLiteral("12"));
+        EXPECT_EQ(StockOf(other), QStringLiteral("3")) << "the item nobody counted is kept";
+        f->close();
+    }
 }
 
 // A pharmacy's count read from a file with its batch and expiry columns: each batch goes on
