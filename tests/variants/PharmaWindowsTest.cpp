@@ -2373,6 +2373,88 @@ TEST_F(PharmaCloseTest, StockWithoutABatchSoldByThePacksBatchIsClosedAndSellsToT
         ExpectSaleRefused(ids[0], QStringLiteral("M21"), "1", "B7", lang, words, QStringLiteral("5|5"));
 }
 
+// One item's batches as the sale, the count and the close see them: 10 packs carried without a
+// batch (bought before the item was made a medicine), 2 sold by the pack's batch B5 the store
+// never received, 5 bought in B1. The sale's offer and its stock without a batch, the book of a
+// count whose sheet finds the B5 packs on the shelf, and the new year's opening lines all say
+// 8 without a batch and 5 in B1 (batch:quantity, the stock without a batch first).
+TEST_F(PharmaCloseTest, TheSaleTheCountAndTheCloseSeeAnItemsBatchesAlike)
+{
+    const int today = TodayDayNumber();
+    const quint32 med = PlainItem(QStringLiteral("M31"));
+    ASSERT_GT(Buy(med, QString(), 0, 10, today - 3), 0) << Shown.join(QLatin1Char('|')).toStdString();
+    ASSERT_NO_FATAL_FAILURE(MakeMedicine(med));
+    ASSERT_GT(Buy(med, QStringLiteral("B1"), today + 300, 5, today - 3), 0) << Shown.join(QLatin1Char('|')).toStdString();
+    {
+        auto *f = SellInWindow(QStringLiteral("M31"), QStringLiteral("2"), QStringLiteral("B5"));
+        ASSERT_EQ(Lines(f)->Count(), 1);
+        f->SaleDoc()->Data()->SetDocDate(today - 2);
+        Lines(f)->Items(0)->SetExpireDate(today + 200);
+        Shown.clear();
+        f->DoCtrlKey('S');
+        ASSERT_GT(f->SaleDoc()->DocId(), 0) << Shown.join(QLatin1Char('|')).toStdString();
+        f->close();
+    }
+    const QString alike = QStringLiteral(":8,B1:5");
+
+    // The sale: what a new line of the item is offered, and the stock without a batch it may take.
+    {
+        auto *f = Open<TSale_FrmSalesInv_Pharma>();
+        f->Sd()->SetDocMan(ManId);
+        AnswerBatchesWith(f, QStringLiteral("B1"), [f] { EnterCode(f, QStringLiteral("M31")); });
+        ASSERT_EQ(Lines(f)->Count(), 1);
+        std::vector<TStoreBatchStock> offered;
+        ASSERT_TRUE(Lines(f)->BatchesInStock(Lines(f)->Items(0), offered));
+        QStringList sale{QStringLiteral(":%1").arg(Lines(f)->StockWithoutBatch(med, 1, 0))};
+        for (const TStoreBatchStock &b : offered)
+            sale << QStringLiteral("%1:%2").arg(b.BatchNo, QString::number(b.Qty));
+        EXPECT_EQ(sale.join(QLatin1Char(',')), alike) << "the sale's";
+        Answer = msbNo;
+        f->close();
+        Answer = msbYes;
+    }
+
+    // The count: its sheet finds the eight packs of B5 and the five of B1 on the shelf (no
+    // expiry typed: B1 takes its own, B5 counts the stock without a batch).
+    {
+        auto cm = MakeModule<TInventoryModule>(qint16(DocTypeInventory), Engine.get());
+        cm->SetPremissions(31);
+        cm->UseStore(1);
+        ASSERT_TRUE(cm->Doc()->New());
+        ASSERT_TRUE(cm->Doc()->Save());
+        auto sm = MakeModule<TInventoryModuleSubDoc>(qint16(DocTypeSubInventory), Engine.get());
+        sm->SetPremissions(31);
+        sm->SetWorkDoc(cm->Doc());
+        ASSERT_TRUE(sm->Doc()->New());
+        for (const auto &[batch, qty] : {std::pair{"B5", "8"}, std::pair{"B1", "5"}}) {
+            TStoreDetItem *l = sm->Doc()->Items()->Add(med);
+            ASSERT_NE(l, nullptr);
+            l->SetBatchNo(QLatin1String(batch));
+            l->SetUnitQty(M(qty));
+        }
+        ASSERT_TRUE(sm->Doc()->Save()) << Shown.join(QLatin1Char('|')).toStdString();
+        ASSERT_TRUE(cm->Doc()->FinishInventory());
+        QStringList count;
+        for (const TInventoryResultRow &r : cm->Doc()->LoadResult())
+            count << QStringLiteral("%1:%2").arg(r.BatchNo, r.Book.toString());
+        count.sort();
+        EXPECT_EQ(count.join(QLatin1Char(',')), alike) << "the count's";
+        EXPECT_TRUE(cm->DifferencesOfKind(1).empty() && cm->DifferencesOfKind(-1).empty()) << "what the shelf holds";
+    }
+
+    // The close: the new year's opening lines.
+    CloseYearAndMoveIn(today);
+    if (HasFatalFailure())
+        return;
+    ASSERT_EQ(Engine->CurrentDb(), Target);
+    EXPECT_EQ(Scalar(QStringLiteral("SELECT GROUP_CONCAT(CONCAT(dd.BatchNo, ':', ROUND(dd.UnitQty * dd.Effect)) ORDER BY "
+                                    "dd.BatchNo) FROM doc_det AS dd INNER JOIN docs AS d ON d.DocId=dd.DocId WHERE "
+                                    "d.DocTypeId=202 AND dd.ItemId=%1")
+                         .arg(med)),
+              alike)
+        << "the close's";
+}
+
 // The close's opening documents that a store refuses say why in words, in the user's
 // language, never as an error number.
 TEST_F(PharmaCloseTest, ARefusedOpeningDocumentIsToldInWords)
