@@ -2373,18 +2373,19 @@ TEST_F(PharmaCloseTest, StockWithoutABatchSoldByThePacksBatchIsClosedAndSellsToT
         ExpectSaleRefused(ids[0], QStringLiteral("M21"), "1", "B7", lang, words, QStringLiteral("5|5"));
 }
 
-// One item's batches as the sale, the count and the close see them: 10 packs carried without a
-// batch (bought before the item was made a medicine), 2 sold by the pack's batch B5 the store
-// never received, 5 bought in B1. The sale's offer and its stock without a batch, the book of a
-// count whose sheet finds the B5 packs on the shelf, and the new year's opening lines all say
-// 8 without a batch and 5 in B1 (batch:quantity, the stock without a batch first).
+// One item's batches as the sale, the costing, the count and the close see them: 10 packs at
+// 8.00 carried without a batch (bought before the item was made a medicine), 2 sold by the
+// pack's batch B5 the store never received, 5 bought in B1 at 12.00. The sale's offer and its
+// stock without a batch, the costing's layers, the book of a count whose sheet finds the B5
+// packs on the shelf, and the new year's opening lines all say 8 without a batch and 5 in B1
+// (batch:quantity, the stock without a batch first); the stock is worth what those hold.
 TEST_F(PharmaCloseTest, TheSaleTheCountAndTheCloseSeeAnItemsBatchesAlike)
 {
     const int today = TodayDayNumber();
     const quint32 med = PlainItem(QStringLiteral("M31"));
     ASSERT_GT(Buy(med, QString(), 0, 10, today - 3), 0) << Shown.join(QLatin1Char('|')).toStdString();
     ASSERT_NO_FATAL_FAILURE(MakeMedicine(med));
-    ASSERT_GT(Buy(med, QStringLiteral("B1"), today + 300, 5, today - 3), 0) << Shown.join(QLatin1Char('|')).toStdString();
+    ASSERT_GT(Buy(med, QStringLiteral("B1"), today + 300, 5, today - 3, 12), 0) << Shown.join(QLatin1Char('|')).toStdString();
     {
         auto *f = SellInWindow(QStringLiteral("M31"), QStringLiteral("2"), QStringLiteral("B5"));
         ASSERT_EQ(Lines(f)->Count(), 1);
@@ -2396,6 +2397,12 @@ TEST_F(PharmaCloseTest, TheSaleTheCountAndTheCloseSeeAnItemsBatchesAlike)
         f->close();
     }
     const QString alike = QStringLiteral(":8,B1:5");
+
+    // The costing: the layers it keeps, and the stock's value, 8 at 8.00 and 5 at 12.00.
+    EXPECT_EQ(Batches(med), alike) << "the costing's";
+    EXPECT_EQ(Scalar(QStringLiteral("SELECT ROUND(Stock * PPrice, 2) FROM stor_store_items WHERE StoreId=1 AND ItemId=%1")
+                         .arg(med)),
+              QStringLiteral("124.00"));
 
     // The sale: what a new line of the item is offered, and the stock without a batch it may take.
     {
