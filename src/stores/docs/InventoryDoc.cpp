@@ -727,14 +727,6 @@ bool TInventoryStoreDoc::UncountedItems(std::vector<TUncountedBatch> &Items, Mon
     return true;
 }
 
-bool TInventoryStoreDoc::UncountedItems(int &Count, Money &Value)
-{
-    std::vector<TUncountedBatch> items;
-    const bool ok = UncountedItems(items, Value);
-    Count = int(items.size());
-    return ok;
-}
-
 bool TInventoryStoreDoc::UncountedBatches(std::vector<TUncountedBatch> &Batches, Money &Value)
 {
     Batches.clear();
