@@ -9,6 +9,9 @@
 #include <QFile>
 #include <QGroupBox>
 #include <QLabel>
+#include <QListView>
+#include <QStandardItemModel>
+#include <QToolButton>
 #include <QCheckBox>
 #include <QMenu>
 #include <QPlainTextEdit>
