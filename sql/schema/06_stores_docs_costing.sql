@@ -4,7 +4,10 @@
 --   1 moving average (and every method that is not one of the following),
 --   2 FIFO, 3 LIFO, 4 by expiry date, 5 by batch: an outgoing line consumes the layers
 --     left by the incoming lines (4 and 5 only the layers of its own expiry date or batch;
---     a medicine's, kept by expiry date, those of its own expiry date and batch), first in
+--     a medicine's, kept by expiry date, those of its own expiry date and batch; by batch,
+--     the lines of a batch the store never received, a pack's number sold from stock that
+--     came in without one, are the stock without a batch's, a medicine's whatever their
+--     expiry), first in
 --     first out (LIFO: last in first out); the layers that are left are kept in
 --     stor_store_items_det, and what went out of a group beyond all that came into it is
 --     kept there too, as a negative row: the rows of an item add up to its stock.
@@ -277,12 +280,13 @@ BEGIN
     DetId INT UNSIGNED NOT NULL, DocId BIGINT UNSIGNED NOT NULL, DocDate INT NOT NULL,
     Dir TINYINT NOT NULL, Q DECIMAL(19,3) NOT NULL, C DOUBLE NOT NULL,
     SrcDetId INT UNSIGNED NOT NULL, Grp VARCHAR(48) NOT NULL, Expire INT UNSIGNED NOT NULL,
-    BatchNo VARCHAR(30) NOT NULL, IsSales TINYINT NOT NULL, AtAvg TINYINT NOT NULL DEFAULT 0,
+    BatchNo VARCHAR(30) NOT NULL, Held VARCHAR(30) NOT NULL DEFAULT '', IsSales TINYINT NOT NULL,
+    AtAvg TINYINT NOT NULL DEFAULT 0,
     PS DECIMAL(19,3) NOT NULL DEFAULT 0, PA DOUBLE NOT NULL DEFAULT 0,
     S DECIMAL(19,3) NOT NULL DEFAULT 0, InQ DECIMAL(19,3) NOT NULL DEFAULT 0, A DOUBLE NOT NULL DEFAULT 0,
     LC DOUBLE NOT NULL DEFAULT 0, X TINYINT NOT NULL DEFAULT 0,
     PRIMARY KEY USING BTREE (Seq), UNIQUE KEY USING HASH (DetId)) ENGINE=MEMORY;
-  INSERT INTO tmp_cost (DetId, DocId, DocDate, Dir, Q, C, SrcDetId, Grp, Expire, BatchNo, IsSales, AtAvg)
+  INSERT INTO tmp_cost (DetId, DocId, DocDate, Dir, Q, C, SrcDetId, Grp, Expire, BatchNo, Held, IsSales, AtAvg)
     SELECT dd.DetId, dd.DocId, IFNULL(d.DocDate, 0), SIGN(dd.Effect), (dd.UnitQty + dd.BonusQty) * dd.UnitFactor,
       IF(dd.Effect < 0, 0,
          IF(src.DetId IS NOT NULL, IF(src.UnitFactor <> 0, src.UnitCost / src.UnitFactor, 0),
@@ -292,7 +296,7 @@ BEGIN
       IF((src.StoreId = pStoreId) AND (src.ItemId = pItemId), src.DetId, 0),
       CASE vMethod WHEN 4 THEN IF(vByBatch = 1, CONCAT(dd.Expire, '|', dd.BatchNo), CAST(dd.Expire AS CHAR))
                    WHEN 5 THEN dd.BatchNo ELSE '' END,
-      dd.Expire, dd.BatchNo, IFNULL(d.MainType = 3, 0),
+      dd.Expire, dd.BatchNo, dd.BatchNo, IFNULL(d.MainType = 3, 0),
       (dd.Effect > 0) AND (src.DetId IS NULL) AND IFNULL(d.MainType = 3, 0)
     FROM doc_det AS dd
     LEFT JOIN docs AS d ON d.DocId = dd.DocId
@@ -303,6 +307,19 @@ BEGIN
     ORDER BY IFNULL(d.DocDate, 0), dd.DocId, dd.DetId
     LOCK IN SHARE MODE;
   SET vCount = ROW_COUNT();
+  -- By batch (and a medicine by expiry date), a batch is the store's once a line brought it in
+  -- under its number; the lines of any other batch are the stock without a batch's, and
+  -- consume its layers (a medicine's stock without a batch is one group, whatever the
+  -- expiries). Every line of a layered item is read here.
+  IF (vMethod = 5) OR ((vMethod = 4) AND (vByBatch = 1)) THEN
+    DROP TEMPORARY TABLE IF EXISTS tmp_cost_recv;
+    CREATE TEMPORARY TABLE tmp_cost_recv (PRIMARY KEY (BatchNo)) ENGINE=MEMORY
+      SELECT DISTINCT BatchNo FROM tmp_cost WHERE (Dir > 0) AND (BatchNo <> '');
+    UPDATE tmp_cost AS t LEFT JOIN tmp_cost_recv AS r ON r.BatchNo = t.BatchNo
+      SET t.Held = IFNULL(r.BatchNo, ''),
+          t.Grp = IF(vMethod = 5, IFNULL(r.BatchNo, ''), IF(r.BatchNo IS NULL, '|', CONCAT(t.Expire, '|', t.BatchNo)));
+    DROP TEMPORARY TABLE IF EXISTS tmp_cost_recv;
+  END IF;
 
   -- Stock, what came in and the moving average, line after line in one ordered pass (the
   -- assignments of a row run left to right; the variables carry the state to the next
@@ -382,7 +399,7 @@ BEGIN
   DELETE FROM stor_store_items_det WHERE (StoreId = pStoreId) AND (ItemId = pItemId);
   IF vMethod IN (2, 3, 4, 5) THEN
     INSERT INTO stor_store_items_det (StoreMethod, StoreId, ItemId, DetId, Qty, Expire, BatchNo)
-      SELECT vMethod, pStoreId, pItemId, t.DetId, l.Rem, t.Expire, t.BatchNo
+      SELECT vMethod, pStoreId, pItemId, t.DetId, l.Rem, t.Expire, t.Held
       FROM tmp_cost_left AS l INNER JOIN tmp_cost AS t ON t.Seq = l.Seq
       WHERE l.Rem <> 0;
     SELECT IF(SUM(Rem) > 0, SUM(CAST(Rem AS DOUBLE) * C) / CAST(SUM(Rem) AS DOUBLE), vAvg) INTO vAvg
@@ -820,7 +837,8 @@ BEGIN
   DROP TEMPORARY TABLE IF EXISTS tmp_move_work;
   CREATE TEMPORARY TABLE tmp_move_work (PRIMARY KEY (Seq)) ENGINE=MEMORY
     SELECT m.Seq, m.ItemId, m.BatchNo, m.Expire, m.Dir, m.Q, t.Method, t.ByBatch, t.PA,
-      CAST(CASE t.Method WHEN 4 THEN IF(t.ByBatch = 1, CONCAT(m.Expire, '|', m.BatchNo), CAST(m.Expire AS CHAR))
+      CAST(CASE t.Method WHEN 4 THEN IF(t.ByBatch = 1, IF(m.BatchNo = '', '|', CONCAT(m.Expire, '|', m.BatchNo)),
+                                        CAST(m.Expire AS CHAR))
                          WHEN 5 THEN m.BatchNo ELSE '' END AS CHAR(48)) AS Grp,
       CAST(t.PA AS DOUBLE) AS Cost, 0 AS Done
     FROM tmp_move_cost AS m INNER JOIN tmp_move_items AS t ON t.ItemId = m.ItemId;
@@ -834,7 +852,8 @@ BEGIN
       SELECT l.ItemId, l.Grp, l.Rem, l.C,
         CAST(SUM(l.Rem) OVER w - l.Rem AS DECIMAL(30,4)) AS Lo, CAST(SUM(l.Rem) OVER w AS DECIMAL(30,4)) AS Hi
       FROM (SELECT x.ItemId,
-              CAST(CASE t.Method WHEN 4 THEN IF(t.ByBatch = 1, CONCAT(x.Expire, '|', x.BatchNo), CAST(x.Expire AS CHAR))
+              CAST(CASE t.Method WHEN 4 THEN IF(t.ByBatch = 1, IF(x.BatchNo = '', '|', CONCAT(x.Expire, '|', x.BatchNo)),
+                                                CAST(x.Expire AS CHAR))
                                  WHEN 5 THEN x.BatchNo ELSE '' END AS CHAR(48)) AS Grp,
               x.Qty AS Rem, IF(IFNULL(dd.UnitFactor, 0) <> 0, dd.UnitCost / dd.UnitFactor, 0) AS C,
               IF(t.Method = 3, -1, 1) AS Way, CAST(IFNULL(d.DocDate, 0) AS SIGNED) AS DocDate,
@@ -880,7 +899,7 @@ BEGIN
       SET w.Cost = IFNULL((SELECT IF(dd.UnitFactor <> 0, dd.UnitCost / dd.UnitFactor, 0)
                            FROM doc_det AS dd LEFT JOIN docs AS d ON d.DocId = dd.DocId
                            WHERE (dd.StoreId = pStoreId) AND (dd.ItemId = w.ItemId) AND (dd.Effect > 0)
-                             AND ((w.Method <> 4) OR (dd.Expire = w.Expire))
+                             AND ((w.Method <> 4) OR ((w.ByBatch = 1) AND (w.BatchNo = '')) OR (dd.Expire = w.Expire))
                              AND (((w.Method <> 5) AND ((w.Method <> 4) OR (w.ByBatch = 0))) OR (dd.BatchNo = w.BatchNo))
                            ORDER BY IFNULL(d.DocDate, 0) DESC, dd.DocId DESC, dd.DetId DESC LIMIT 1), w.PA),
           w.Done = 1

@@ -323,6 +323,13 @@ protected:
         return Scalar(QStringLiteral("SELECT DocCode FROM docs WHERE DocTypeId=%1 AND OtherDocId=%2")
                           .arg(QString::number(Type), QString::number(Count)));
     }
+    // What the item's lines hold of a batch in store 1.
+    QString BatchHoldsOf(quint32 ItemId, const QString &Batch)
+    {
+        return Scalar(QStringLiteral("SELECT CAST(SUM((UnitQty + BonusQty) * UnitFactor * Effect) AS DOUBLE) FROM doc_det "
+                                     "WHERE StoreId=1 AND ItemId=%1 AND BatchNo='%2'")
+                          .arg(QString::number(ItemId), Batch));
+    }
     // The item's stock in store 1.
     QString StockOf(quint32 ItemId)
     {
@@ -1982,6 +1989,221 @@ TEST_F(PharmaWindowsTest, ACountOfOneBatchKeepsTheOtherBatchesUnlessTakenAsZero)
     EXPECT_EQ(StockOf(left), QStringLiteral("0"));
 }
 
+// A pack's GS1 code of the item: its GTIN, expiry, batch and serial number.
+QString PackCode(const char *Batch, const char *Serial)
+{
+    return QStringLiteral("(01)09506000134352(17)300630(10)%1(21)%2").arg(QLatin1String(Batch), QLatin1String(Serial));
+}
+
+// Ten packs carried without a batch (bought before the item was made a medicine); two sold at
+// the till by scanning packs of a batch the store never received, B9K7: the sale takes them
+// from the carried stock. The shelf's eight packs (all B9K7) are counted by scanning: one pack
+// scanned and the rest typed into its quantity, then one more scanned. The sheet names B9K7,
+// which counts the stock without a batch: nothing of it is left unnamed, and finished with the
+// answer the question proposes (the item nobody counted keeps its stock), the count finds no
+// difference; the store holds the eight packs worth eight packs.
+TEST_F(PharmaWindowsTest, ShelfPacksOfABatchNeverReceivedCountTheStockWithoutABatch)
+{
+    const int today = TodayDayNumber();
+    const quint32 med = PlainItem(QStringLiteral("M30"));
+    {
+        auto item = TStoreItem::Make<TStoreItem>();
+        ASSERT_TRUE(item->Load(med));
+        ASSERT_TRUE(item->Units()->Items(0)->AddBarcode(QStringLiteral("09506000134352")));
+        ASSERT_TRUE(item->Save()) << item->ErrCode;
+    }
+    ASSERT_GT(Buy(med, QString(), 0, 10, today - 3, 8), 0) << Shown.join(QLatin1Char('|')).toStdString();
+    ASSERT_NO_FATAL_FAILURE(MakeMedicine(med));
+    const quint32 other = PlainItem(QStringLiteral("A30"));
+    ASSERT_GT(Buy(other, QString(), 0, 3, today - 3, 5), 0) << Shown.join(QLatin1Char('|')).toStdString();
+
+    // Two packs scanned at the till.
+    ManId = Worker(QStringLiteral("C1"), 5, 1);
+    {
+        auto *f = Open<TSale_FormPOS_Pharma>();
+        f->Sd()->SetDocMan(ManId);
+        const guitest::GridDriver d{f->GridItems};
+        for (int row : {1, 2}) {
+            d.GoTo(f->GridManager()->FieldIndexToGridCol(sgfCode), row);
+            d.Type(PackCode("B9K7", row == 1 ? "S1" : "S2"));
+            d.Key(Qt::Key_Return);
+        }
+        ASSERT_EQ(f->GetPOSDoc()->Items()->Count(), 2) << Shown.join(QLatin1Char('|')).toStdString();
+        Shown.clear();
+        f->btnF5Click();
+        const QString id = Scalar(QStringLiteral("SELECT MAX(DocId) FROM docs WHERE DocTypeId=304"));
+        ASSERT_FALSE(id.isEmpty()) << Shown.join(QLatin1Char('|')).toStdString();
+        EXPECT_EQ(Scalar(QStringLiteral("SELECT CONCAT(GROUP_CONCAT(DISTINCT BatchNo), ':', ROUND(SUM(UnitQty))) FROM "
+                                        "doc_det WHERE DocId=%1")
+                             .arg(id)),
+                  QStringLiteral("B9K7:2"));
+        f->close();
+    }
+    EXPECT_EQ(StockOf(med), QStringLiteral("8"));
+
+    // The shelf counted by scanning: a scanned pack's line counts the pack and takes the
+    // quantity typed over it.
+    auto *f = SavedCount();
+    ASSERT_NE(f, nullptr) << Shown.join(QLatin1Char('|')).toStdString();
+    TStore_FrmDocSubInventory *s = f->SubForm();
+    auto *sheet = dynamic_cast<TStoreDoc *>(s->Doc());
+    ASSERT_NE(sheet, nullptr);
+    const auto col = [s](int Id) { return s->GridManager()->FieldIndexToGridCol(Id); };
+    const guitest::GridDriver d{s->GridItems};
+    d.GoTo(col(sgfCode), 1);
+    d.Type(PackCode("B9K7", "S3"));
+    d.Key(Qt::Key_Return);
+    ASSERT_EQ(sheet->Items()->Count(), 1) << Shown.join(QLatin1Char('|')).toStdString();
+    EXPECT_EQ(sheet->Items()->Items(0)->BatchNo(), QStringLiteral("B9K7"));
+    EXPECT_EQ(s->GridItems->CellText(col(sgfQty), 1), QStringLiteral("1")) << "the pack scanned";
+    d.GoTo(col(sgfQty), 1);
+    d.Type(QStringLiteral("7"));
+    d.Key(Qt::Key_Return);
+    EXPECT_EQ(sheet->Items()->Items(0)->UnitQty(), M("7")) << "typed over the scanned pack";
+    d.GoTo(col(sgfCode), 2);
+    d.Type(PackCode("B9K7", "S4"));
+    d.Key(Qt::Key_Return);
+    ASSERT_EQ(sheet->Items()->Count(), 2) << Shown.join(QLatin1Char('|')).toStdString();
+    EXPECT_EQ(s->GridItems->CellText(col(sgfQty), 2), QStringLiteral("1"));
+    Shown.clear();
+    s->DoCtrlKey('S');
+    const qint64 saved = s->Doc()->DocId();
+    ASSERT_GT(saved, 0) << Shown.join(QLatin1Char('|')).toStdString();
+    EXPECT_EQ(Scalar(QStringLiteral("SELECT GROUP_CONCAT(BatchNo, ':', CAST(UnitQty AS DOUBLE)) FROM doc_det WHERE "
+                                    "DocId=%1")
+                         .arg(saved)),
+              QStringLiteral("B9K7:8"));
+
+    // Finished with the answers proposed: only the item nobody counted is asked about.
+    QStringList asked;
+    QList<TMsgBoxDefButton> proposed;
+    ScopedHook<TMsgBox> answers(MsgBoxHookSlot(), [&](const QString &Msg, TMsgBoxButtons Buttons, TMsgBoxIcon,
+                                                      const QString &, TMsgBoxDefButton Def, TMsgBoxModal, TMsgBoxLang,
+                                                      TMsgBoxTextAlign) {
+        asked << Msg;
+        proposed << Def;
+        return Buttons.contains(msbYes) && Def == msdButton1 ? msbYes : msbOk;
+    });
+    QTest::mouseClick(f->BtnFinish, Qt::LeftButton);
+    QCoreApplication::processEvents();
+    ASSERT_EQ(f->InventoryDoc()->InventoryData()->InventoryStage(), isDone)
+        << asked.join(QLatin1Char('|')).toStdString();
+    const QString store = Scalar(QStringLiteral("SELECT StoreNameL FROM stor_stores WHERE StoreId=1"));
+    EXPECT_EQ(asked, QStringList{MsgText("NotifyInventUncountedItems", loLatin)
+                                     .arg(QStringLiteral("A30 (3)"), store, QStringLiteral("15.00"))});
+    EXPECT_EQ(proposed, QList<TMsgBoxDefButton>{msdButton1});
+    // Code, batch, book, counted and difference: the stock without a batch, counted as B9K7.
+    const int cols[] = {1, 8, 3, 5, 6};
+    const QStringList row{QStringLiteral("M30"), QStringLiteral("No batch"), QStringLiteral("8"), QStringLiteral("8"),
+                          QStringLiteral("0")};
+    for (int c = 0; c < 5; ++c)
+        EXPECT_EQ(f->GridResult->CellText(cols[c], 1), row[c]) << "column " << cols[c];
+    EXPECT_EQ(f->GridResult->CellText(1, 2), QString()) << "one row";
+    for (QPushButton *b : {f->BtnShortage, f->BtnSurplus}) {
+        QTest::mouseClick(b, Qt::LeftButton);
+        QCoreApplication::processEvents();
+    }
+    // Eight packs, worth eight packs at 8.00.
+    EXPECT_EQ(Scalar(QStringLiteral("SELECT CONCAT(CAST(Stock AS DOUBLE), '|', ROUND(Stock * PPrice, 2)) FROM "
+                                    "stor_store_items WHERE StoreId=1 AND ItemId=%1")
+                         .arg(med)),
+              QStringLiteral("8|64.00"));
+    EXPECT_EQ(StockOf(other), QStringLiteral("3"));
+}
+
+// An item kept by expiry date that is no medicine: 40 packs bought without a batch, 12 in batch
+// H3-2410; a sheet names H3-2410 (12). Finish count names the 40 packs without a batch before
+// anything takes them as 0, apart from the item nobody counted, and what each answer does:
+// kept, they keep their book stock; a second count takes them as counted 0 when told so, and
+// keeps the item nobody counted when told that (in Arabic).
+TEST_F(PharmaWindowsTest, ACountOnOneBatchNamesTheStockWithoutABatchAndTheOwnerDecidesApart)
+{
+    const int today = TodayDayNumber();
+    const quint32 kept = PlainItem(QStringLiteral("E40"));
+    {
+        auto item = TStoreItem::Make<TStoreItem>();
+        ASSERT_TRUE(item->Load(kept));
+        item->SetItemType(itExpireDate);
+        ASSERT_TRUE(item->Save()) << item->ErrCode;
+        ASSERT_EQ(item->StoreMethod(), iwExpire);
+    }
+    ASSERT_GT(Buy(kept, QString(), today + 100, 40, today - 3, 7), 0) << Shown.join(QLatin1Char('|')).toStdString();
+    ASSERT_GT(Buy(kept, QStringLiteral("H3-2410"), today + 300, 12, today - 2, 9), 0)
+        << Shown.join(QLatin1Char('|')).toStdString();
+    const quint32 other = PlainItem(QStringLiteral("A40"));
+    ASSERT_GT(Buy(other, QString(), 0, 3, today - 3, 5), 0) << Shown.join(QLatin1Char('|')).toStdString();
+
+    // The questions are answered as scripted; each is also shown as the user sees it and kept
+    // as a picture ("screenshots-count-finish-<language>-<n>.png" in the build folder).
+    QStringList asked;
+    QList<TMsgBoxButton> replies;
+    QString pictures;
+    ScopedHook<TMsgBox> answers(MsgBoxHookSlot(), [&](const QString &Msg, TMsgBoxButtons Buttons, TMsgBoxIcon Icon,
+                                                      const QString &Caption, TMsgBoxDefButton Def, TMsgBoxModal Modal,
+                                                      TMsgBoxLang Lang, TMsgBoxTextAlign Align) {
+        asked << Msg;
+        if (replies.isEmpty())
+            return msbYes;
+        const QString file = testenv::buildDir()
+                             + QStringLiteral("/screenshots-count-finish-%1-%2.png")
+                                   .arg(pictures, QString::number(asked.size()));
+        guitest::onNextModal([file](QWidget *W) {
+            W->grab().save(file);
+            QTest::keyClick(W, Qt::Key_Escape);
+        });
+        MsgBox2(Msg, Buttons, Icon, Caption, Def, Modal, Lang, Align);
+        return replies.takeFirst();
+    });
+    const struct
+    {
+        TLangOption Lang;
+        TMsgBoxButton Unnamed, Uncounted;
+        const char *NoBatch, *Separator, *StoreName;
+        const char *Shortage, *Left;
+    } counts[] = {{loLatin, msbYes, msbYes, "No batch", ", ", "StoreNameL", "", "52"},
+                  {loArabic, msbNo, msbYes, "بدون تشغيلة", "، ", "StoreNameA", "E40||-40|-280.00", "12"}};
+    for (const auto &c : counts) {
+        SCOPED_TRACE(c.Left);
+        UseLanguage(c.Lang);
+        auto *f = SavedCount();
+        ASSERT_NE(f, nullptr) << Shown.join(QLatin1Char('|')).toStdString();
+        ASSERT_GT(CountedSheet(f, {{"E40", "H3-2410", "12"}}), 0) << Shown.join(QLatin1Char('|')).toStdString();
+        asked.clear();
+        replies = {c.Unnamed, c.Uncounted};
+        pictures = c.Lang == loArabic ? QStringLiteral("ar") : QStringLiteral("en");
+        QTest::mouseClick(f->BtnFinish, Qt::LeftButton);
+        QCoreApplication::processEvents();
+        ASSERT_EQ(f->InventoryDoc()->InventoryData()->InventoryStage(), isDone)
+            << asked.join(QLatin1Char('|')).toStdString();
+        const QString store =
+            Scalar(QStringLiteral("SELECT %1 FROM stor_stores WHERE StoreId=1").arg(QLatin1String(c.StoreName)));
+        ASSERT_EQ(asked.size(), 2) << asked.join(QLatin1Char('|')).toStdString();
+        EXPECT_EQ(asked[0], MsgText("NotifyInventUnnamedStock", c.Lang)
+                                .arg(QStringLiteral("E40 %1 (40)").arg(QString::fromUtf8(c.NoBatch)), store,
+                                     QStringLiteral("280.00")));
+        EXPECT_EQ(asked[1], MsgText("NotifyInventUncountedItems", c.Lang).arg(QStringLiteral("A40 (3)"), store,
+                                                                               QStringLiteral("15.00")));
+        // The shortage's rows (code, batch, difference, value): the stock without a batch when
+        // taken as counted 0, nothing when kept.
+        QStringList shortage;
+        for (int r = 1; !f->GridShortage->CellText(1, r).isEmpty(); ++r)
+            shortage << QStringLiteral("%1|%2|%3|%4").arg(f->GridShortage->CellText(1, r),
+                                                          f->GridShortage->CellText(8, r) == QString::fromUtf8(c.NoBatch)
+                                                              ? QString()
+                                                              : f->GridShortage->CellText(8, r),
+                                                          f->GridShortage->CellText(6, r), f->GridShortage->CellText(7, r));
+        EXPECT_EQ(shortage.join(QLatin1Char(',')), QLatin1String(c.Shortage));
+        for (QPushButton *b : {f->BtnShortage, f->BtnSurplus}) {
+            QTest::mouseClick(b, Qt::LeftButton);
+            QCoreApplication::processEvents();
+        }
+        EXPECT_EQ(StockOf(kept), QLatin1String(c.Left));
+        EXPECT_EQ(BatchHoldsOf(kept, QStringLiteral("H3-2410")), QStringLiteral("12"));
+        EXPECT_EQ(StockOf(other), QStringLiteral("3")) << "the item nobody counted is kept";
+        f->close();
+    }
+}
+
 // A pharmacy's count read from a file with its batch and expiry columns: each batch goes on
 // its own line (rows of one batch add up), a batch the store never had takes the file's
 // expiry, an item that is no medicine comes in as before, and a medicine's row without a
@@ -2440,6 +2662,95 @@ TEST_F(PharmaCloseTest, StockWithoutABatchSoldByThePacksBatchIsClosedAndSellsToT
         {loArabic, "التشغيلة B7 للصنف M21 لم تدخل هذا المستودع"}};
     for (const auto &[lang, words] : langs)
         ExpectSaleRefused(ids[0], QStringLiteral("M21"), "1", "B7", lang, words, QStringLiteral("5|5"));
+}
+
+// One item's batches as the sale, the costing, the count and the close see them: 10 packs at
+// 8.00 carried without a batch (bought before the item was made a medicine), 2 sold by the
+// pack's batch B5 the store never received, 5 bought in B1 at 12.00. The sale's offer and its
+// stock without a batch, the costing's layers, the book of a count whose sheet finds the B5
+// packs on the shelf, and the new year's opening lines all say 8 without a batch and 5 in B1
+// (batch:quantity, the stock without a batch first); the stock is worth what those hold.
+TEST_F(PharmaCloseTest, TheSaleTheCountAndTheCloseSeeAnItemsBatchesAlike)
+{
+    const int today = TodayDayNumber();
+    const quint32 med = PlainItem(QStringLiteral("M31"));
+    ASSERT_GT(Buy(med, QString(), 0, 10, today - 3), 0) << Shown.join(QLatin1Char('|')).toStdString();
+    ASSERT_NO_FATAL_FAILURE(MakeMedicine(med));
+    ASSERT_GT(Buy(med, QStringLiteral("B1"), today + 300, 5, today - 3, 12), 0) << Shown.join(QLatin1Char('|')).toStdString();
+    {
+        auto *f = SellInWindow(QStringLiteral("M31"), QStringLiteral("2"), QStringLiteral("B5"));
+        ASSERT_EQ(Lines(f)->Count(), 1);
+        f->SaleDoc()->Data()->SetDocDate(today - 2);
+        Lines(f)->Items(0)->SetExpireDate(today + 200);
+        Shown.clear();
+        f->DoCtrlKey('S');
+        ASSERT_GT(f->SaleDoc()->DocId(), 0) << Shown.join(QLatin1Char('|')).toStdString();
+        f->close();
+    }
+    const QString alike = QStringLiteral(":8,B1:5");
+
+    // The costing: the layers it keeps, and the stock's value, 8 at 8.00 and 5 at 12.00.
+    EXPECT_EQ(Batches(med), alike) << "the costing's";
+    EXPECT_EQ(Scalar(QStringLiteral("SELECT ROUND(Stock * PPrice, 2) FROM stor_store_items WHERE StoreId=1 AND ItemId=%1")
+                         .arg(med)),
+              QStringLiteral("124.00"));
+
+    // The sale: what a new line of the item is offered, and the stock without a batch it may take.
+    {
+        auto *f = Open<TSale_FrmSalesInv_Pharma>();
+        f->Sd()->SetDocMan(ManId);
+        AnswerBatchesWith(f, QStringLiteral("B1"), [f] { EnterCode(f, QStringLiteral("M31")); });
+        ASSERT_EQ(Lines(f)->Count(), 1);
+        std::vector<TStoreBatchStock> offered;
+        ASSERT_TRUE(Lines(f)->BatchesInStock(Lines(f)->Items(0), offered));
+        QStringList sale{QStringLiteral(":%1").arg(Lines(f)->StockWithoutBatch(med, 1, 0))};
+        for (const TStoreBatchStock &b : offered)
+            sale << QStringLiteral("%1:%2").arg(b.BatchNo, QString::number(b.Qty));
+        EXPECT_EQ(sale.join(QLatin1Char(',')), alike) << "the sale's";
+        Answer = msbNo;
+        f->close();
+        Answer = msbYes;
+    }
+
+    // The count: its sheet finds the eight packs of B5 and the five of B1 on the shelf (no
+    // expiry typed: B1 takes its own, B5 counts the stock without a batch).
+    {
+        auto cm = MakeModule<TInventoryModule>(qint16(DocTypeInventory), Engine.get());
+        cm->SetPremissions(31);
+        cm->UseStore(1);
+        ASSERT_TRUE(cm->Doc()->New());
+        ASSERT_TRUE(cm->Doc()->Save());
+        auto sm = MakeModule<TInventoryModuleSubDoc>(qint16(DocTypeSubInventory), Engine.get());
+        sm->SetPremissions(31);
+        sm->SetWorkDoc(cm->Doc());
+        ASSERT_TRUE(sm->Doc()->New());
+        for (const auto &[batch, qty] : {std::pair{"B5", "8"}, std::pair{"B1", "5"}}) {
+            TStoreDetItem *l = sm->Doc()->Items()->Add(med);
+            ASSERT_NE(l, nullptr);
+            l->SetBatchNo(QLatin1String(batch));
+            l->SetUnitQty(M(qty));
+        }
+        ASSERT_TRUE(sm->Doc()->Save()) << Shown.join(QLatin1Char('|')).toStdString();
+        ASSERT_TRUE(cm->Doc()->FinishInventory());
+        QStringList count;
+        for (const TInventoryResultRow &r : cm->Doc()->LoadResult())
+            count << QStringLiteral("%1:%2").arg(r.BatchNo, r.Book.toString());
+        count.sort();
+        EXPECT_EQ(count.join(QLatin1Char(',')), alike) << "the count's";
+        EXPECT_TRUE(cm->DifferencesOfKind(1).empty() && cm->DifferencesOfKind(-1).empty()) << "what the shelf holds";
+    }
+
+    // The close: the new year's opening lines.
+    CloseYearAndMoveIn(today);
+    if (HasFatalFailure())
+        return;
+    ASSERT_EQ(Engine->CurrentDb(), Target);
+    EXPECT_EQ(Scalar(QStringLiteral("SELECT GROUP_CONCAT(CONCAT(dd.BatchNo, ':', ROUND(dd.UnitQty * dd.Effect)) ORDER BY "
+                                    "dd.BatchNo) FROM doc_det AS dd INNER JOIN docs AS d ON d.DocId=dd.DocId WHERE "
+                                    "d.DocTypeId=202 AND dd.ItemId=%1")
+                         .arg(med)),
+              alike)
+        << "the close's";
 }
 
 // The close's opening documents that a store refuses say why in words, in the user's

@@ -106,7 +106,8 @@ QString batchSheetLines(qint64 Count)
 QString countBooksScript(qint64 Count, int Store, const QString &ItemCond)
 {
     batchstock::TBatchRead read;
-    read.Joins = QStringLiteral(" INNER JOIN docs AS d ON d.DocId=dd.DocId INNER JOIN stor_items AS si ON si.ItemId=dd.ItemId");
+    read.Joins =
+        QStringLiteral(" INNER JOIN docs AS d ON d.DocId=dd.DocId INNER JOIN stor_items AS si ON si.ItemId=dd.ItemId");
     read.Where = SFormat(QStringLiteral("AND (dd.StoreId=$StoreId) AND (d.Deleted=0) AND NOT ((d.OtherDocId=$DocId) AND "
                                         "(d.DocTypeId IN ($Sheet,$Add,$Out))) AND $ByBatch $ItemCond"),
                          QStringLiteral("$StoreId,$DocId,$Sheet,$Add,$Out,$ByBatch,$ItemCond"),
@@ -726,14 +727,6 @@ bool TInventoryStoreDoc::UncountedItems(std::vector<TUncountedBatch> &Items, Mon
     return true;
 }
 
-bool TInventoryStoreDoc::UncountedItems(int &Count, Money &Value)
-{
-    std::vector<TUncountedBatch> items;
-    const bool ok = UncountedItems(items, Value);
-    Count = int(items.size());
-    return ok;
-}
-
 bool TInventoryStoreDoc::UncountedBatches(std::vector<TUncountedBatch> &Batches, Money &Value)
 {
     Batches.clear();
@@ -1055,7 +1048,8 @@ void TInventoryModule::AddItemsNotInInventory(TStoreDocDetails *Lines)
     // store never received went out of it), at the expiry the batch came in with.
     batchstock::TBatchRead read;
     read.Joins = QStringLiteral(" INNER JOIN stor_items AS si ON si.ItemId=dd.ItemId");
-    read.Where = QStringLiteral("AND (dd.StoreId=%1) AND (si.Nature=%2)").arg(QString::number(store), QString::number(int(inMedicine)));
+    read.Where = QStringLiteral("AND (dd.StoreId=%1) AND (si.Nature=%2)")
+                     .arg(QString::number(store), QString::number(int(inMedicine)));
     rs = db.CreateRecordSet(
         QStringLiteral("SELECT si.ItemCode, b.ItemId, b.BatchNo, IFNULL(MAX(IF(b.CameIn>0, b.Expire, NULL)), 0), "
                        "SUM(b.Qty) FROM (%1) AS b INNER JOIN stor_items AS si ON si.ItemId=b.ItemId GROUP BY b.ItemId, "
@@ -1450,9 +1444,16 @@ bool TStoreDocDetailsInventory::CheckItemsBatches()
         std::map<int, double> held;
         if (!BatchExpiries(l->ItemIdValue(), l->StoreId(), l->BatchNo(), held))
             return false;
-        // A batch the store never received is found in it: its surplus comes in at the
-        // expiry on its packs, which only the sheet can give.
+        // A batch the store never received counts with the stock without a batch, where the
+        // item has such (as the sale took it from there); else it is new to the store, found
+        // in it: its surplus comes in at the expiry on its packs, which only the sheet can give.
         if (held.empty()) {
+            std::vector<batchstock::THeldBatch> rows;
+            if (!batchstock::ReadItemBatches(this, l->ItemIdValue(), l->StoreId(), doc->DocId(), false, rows))
+                return false;
+            if (std::any_of(rows.begin(), rows.end(),
+                            [](const batchstock::THeldBatch &b) { return b.BatchNo.isEmpty(); }))
+                continue;
             if (l->ExpireDate() <= 0) {
                 l->Notify(seBatchNoExpiry, {l->BatchNo(), l->GetItemCode()});
                 return false;

@@ -215,7 +215,6 @@ public:
     // would write off at the store's cost (a negative stock counts against it). False when
     // they could not be read.
     bool UncountedItems(std::vector<TUncountedBatch> &Items, Money &Value);
-    bool UncountedItems(int &Count, Money &Value);
     // The batches of the items the live sheets count batch by batch that no sheet names and
     // the books hold now (the stock without a batch as the empty batch), in item code and
     // expiry order, and what taking them as counted 0 would write off as the stock would

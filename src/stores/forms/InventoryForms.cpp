@@ -154,8 +154,9 @@ QString uncountedBatchesText(const std::vector<TUncountedBatch> &Batches, TLangO
     QStringList parts;
     for (size_t i = 0; i < Batches.size() && i < Shown; ++i) {
         const TUncountedBatch &b = Batches[i];
-        parts << b.Code + (Items ? QString() : QLatin1Char(' ') + (b.BatchNo.isEmpty() ? countText("NoBatch", Lang) : b.BatchNo))
-                     + QStringLiteral(" (") + qtyText(b.Qty) + QLatin1Char(')');
+        const QString batch = b.BatchNo.isEmpty() ? countText("NoBatch", Lang) : b.BatchNo;
+        parts << b.Code + (Items ? QString() : QLatin1Char(' ') + batch) + QStringLiteral(" (") + qtyText(b.Qty)
+                     + QLatin1Char(')');
     }
     if (Batches.size() > Shown)
         parts << QStringLiteral("… (+%1)").arg(Batches.size() - Shown);
