@@ -527,3 +527,19 @@ INSERT IGNORE INTO admn_msgs (MsgId, FormId, MsgTextA, MsgTextL) VALUES
  'If it is outside the Kingdom, give its country under Address details, and its number is kept as typed.'),
 ('NotifyNoSellerVatNumber', 0, 'لا يوجد للشركة رقم ضريبي صحيح، والفاتورة الضريبية تحمل اسم البائع ورقمه الضريبي: اكتبه في الإعدادات > إعدادات الشركة > بيانات الشركة (الرقم الضريبي: 15 رقماً، أولها 3 وآخرها 3) ثم احفظ. والشركة غير المسجلة في ضريبة القيمة المضافة تلغي استخدامها من الإعدادات > خيارات البرنامج > اعدادات ضريبة القيمة المضافة.',
  'The company has no valid VAT number, and a tax invoice carries the seller''s name and VAT number: type it under Settings > Company Settings > Company Data (Tax number: 15 digits, the first 3 and the last 3) and save. A company not registered for VAT turns it off under Settings > Options > VAT settings.');
+
+-- The batches window marks a batch that expired on or before the document's date.
+INSERT IGNORE INTO admn_msgs (MsgId, FormId, MsgTextA, MsgTextL) VALUES
+('BatchExpiredMark', 0, 'منتهية الصلاحية', 'expired');
+
+-- A touch till sells a medicine from a batch its store received; it has no batch cell to
+-- type the batch of a pack from stock carried in without batches.
+INSERT IGNORE INTO admn_msgs (MsgId, FormId, MsgTextA, MsgTextL) VALUES
+('NotifyNoBatchToTouch', 0, 'لا توجد في هذا المستودع تشغيلة من الصنف %s يؤخذ منها: شاشة اللمس تبيع الدواء من تشغيلة دخلت المستودع، وعبوة من الرصيد المنقول بدون تشغيلات تباع من نقطة البيع العادية حيث تكتب تشغيلتها.',
+ 'This store holds no batch of the item %s to take it from: the touch till sells a medicine from a batch the store received; a pack of stock carried in without batches is sold at the keyboard till, where its batch is typed.');
+
+-- The items window's store method that needs another kind of item: the item keeps its
+-- method, and the user is told which kind to choose.
+INSERT IGNORE INTO admn_msgs (MsgId, FormId, MsgTextA, MsgTextL) VALUES
+('ItemStoreMethodNeedsKind', 0, 'طريقة التخزين "%1" لا تكون إلا للأصناف من النوع "%2": اختر "%2" في قائمة النوع أولاً، وطريقة التخزين تتبعه.',
+ 'The store method "%1" is kept only for items of the kind "%2": choose "%2" in the kind list first; the store method follows it.');

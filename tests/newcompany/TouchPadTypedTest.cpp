@@ -1,7 +1,8 @@
 // The second touch till's "#" and "Prc" keys on the demo company, worked with a finger in
-// both languages: the touch keypad opens on the line's quantity or price, and what the
-// cashier presses replaces it (1, 2 and OK book 12, never 1.0012 added to the 1.00 shown);
-// the sale is stored as pressed.
+// both languages: the touch keypad opens on the line's quantity or price (a weighed 0.125 as
+// 0.125), with its OK and Cancel in the till's language, and what the cashier presses
+// replaces it (1, 2 and OK book 12, never 1.0012 added to the 1.00 shown); the sale is stored
+// as pressed.
 
 #include <QApplication>
 #include <QTest>
@@ -45,6 +46,10 @@ protected:
                 return;
             seen = true;
             shownFirst = pad->Label1->text();
+            // The pad's own keys speak the till's language.
+            const bool arabic = GetParam() == loArabic;
+            EXPECT_EQ(pad->BtnOk->text(), arabic ? QStringLiteral("موافق") : QStringLiteral("OK"));
+            EXPECT_EQ(pad->BtnCancel->text(), arabic ? QStringLiteral("الغاء الأمر") : QStringLiteral("Cancel"));
             guitest::saveScreenshot(pad, QStringLiteral("touch-pad-%1-%2").arg(Key->objectName(), Lang()));
             for (QChar c : Keys)
                 QTest::mouseClick(c == QLatin1Char('.') ? pad->BtnNumericDot : pad->BtnNumeric[c.digitValue()],
@@ -102,6 +107,17 @@ TEST_P(TouchPadTypedTest, TheQuantityAndPriceKeysBookWhatIsPressed)
                                     "WHERE d.DocId=%1")
                          .arg(id)),
               QStringLiteral("12.0000|7.5000|103.50"));
+
+    // A line of 0.125 opens the pad on 0.125 (it showed 0.12), and OK alone keeps it.
+    Touch(itemKey);
+    ASSERT_EQ(f->GetPOSDoc()->Items()->Count(), 1);
+    line = f->GetPOSDoc()->Items()->Items(0);
+    EXPECT_EQ(PressOnPad(f->LblQtyMore, QStringLiteral(".125")), QStringLiteral("1.00"));
+    EXPECT_EQ(line->UnitQty().toString(), Money::fromString(QStringLiteral("0.125")).toString());
+    EXPECT_EQ(PressOnPad(f->LblQtyMore, QString()), QStringLiteral("0.125"));
+    EXPECT_EQ(line->UnitQty().toString(), Money::fromString(QStringLiteral("0.125")).toString());
+    Touch(f->BtnDelRow);
+    EXPECT_EQ(f->GetPOSDoc()->Items()->Count(), 0);
     CloseChildren();
 }
 

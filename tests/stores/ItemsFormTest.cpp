@@ -490,4 +490,61 @@ TEST_F(ItemsPictureTest, APictureIsSavedWithTheItemAndShownAgain)
     EXPECT_EQ(QColor(shown.pixel(shown.width() / 2, shown.height() / 2)), QColor(Qt::red));
 }
 
+// The store method the user chooses in the window, beside the messages that word it.
+class ItemStoreMethodTest : public ItemsFormTest
+{
+protected:
+    QStringList SchemaFiles() const override
+    {
+        return ItemsFormTest::SchemaFiles() << QStringLiteral("sql/seed/14_message_texts.sql");
+    }
+    static void Choose(QComboBox *C, int Value)
+    {
+        const int i = C->findData(Value);
+        ASSERT_GE(i, 0) << Value;
+        C->setCurrentIndex(i);
+        emit C->activated(i);
+    }
+};
+
+// "Expiry date" chosen as the store method of an item of the kind "Normal" is refused in
+// words that name the kind it needs (the list fell back to "Average price" without a word);
+// the kind chosen first, the method follows it without a word and is saved.
+TEST_F(ItemStoreMethodTest, AStoreMethodOfAnotherKindIsRefusedInWords)
+{
+    const struct
+    {
+        TLangOption Lang;
+        const char *Code, *Told;
+    } cases[] = {{loLatin, "E1", "The store method \"%1\" is kept only for items of the kind \"%2\""},
+                 {loArabic, "E2", "طريقة التخزين \"%1\" لا تكون إلا للأصناف من النوع \"%2\""}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.Code);
+        UseLanguage(c.Lang);
+        auto *f = OpenItems();
+        TypeNewItem(f, QLatin1String(c.Code));
+        ASSERT_EQ(f->ItemObj()->ItemType(), itNormal);
+        const QString method = f->CmbStoreMethod->itemText(f->CmbStoreMethod->findData(int(iwExpire)));
+        const QString kind = f->CmbItemType->itemText(f->CmbItemType->findData(int(itExpireDate)));
+        Shown.clear();
+        Choose(f->CmbStoreMethod, iwExpire);
+        ASSERT_EQ(Shown.size(), 1) << Shown.join(QLatin1Char('|')).toStdString();
+        EXPECT_TRUE(Shown.first().startsWith(QString::fromUtf8(c.Told).arg(method, kind)))
+            << Shown.first().toStdString();
+        EXPECT_EQ(f->ItemObj()->StoreMethod(), iwAvg);
+        EXPECT_EQ(f->CmbStoreMethod->currentData().toInt(), int(iwAvg));
+
+        Shown.clear();
+        Choose(f->CmbItemType, itExpireDate);
+        EXPECT_EQ(f->CmbStoreMethod->currentData().toInt(), int(iwExpire));
+        Choose(f->CmbStoreMethod, iwExpire);
+        EXPECT_TRUE(Shown.isEmpty()) << Shown.join(QLatin1Char('|')).toStdString();
+        ASSERT_TRUE(f->DoSave()) << f->ItemObj()->ErrCode;
+        EXPECT_EQ(Scalar(QStringLiteral("SELECT CONCAT(ItemType, '|', StoreMethod) FROM stor_items WHERE ItemId=%1")
+                             .arg(f->ItemObj()->ItemId())),
+                  QStringLiteral("4|4"));
+        f->close();
+    }
+}
+
 } // namespace

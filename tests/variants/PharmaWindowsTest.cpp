@@ -9,6 +9,9 @@
 #include <QFile>
 #include <QGroupBox>
 #include <QLabel>
+#include <QListView>
+#include <QStandardItemModel>
+#include <QToolButton>
 #include <QCheckBox>
 #include <QMenu>
 #include <QPlainTextEdit>
@@ -51,9 +54,14 @@
 #include "trade/SaleModule.h"
 #include "trade/forms/CustForms.h"
 #include "trade/forms/PurchDocForms.h"
+#include "documents/CustomModule.h"
+#include "stores/docs/StoreModule.h"
 #include "trade/forms/SaleDocForms.h"
 #include "trade/forms/SalePOSForms.h"
 #include "trade/forms/SalePurchGrid.h"
+#include "trade/forms/SaleTouchPOS2Forms.h"
+#include "trade/forms/SaleTouchPOSForms.h"
+#include "stores/StoreCacheLists.h"
 #include "variants/RegisterVariants.h"
 #include "variants/pharma/PharmaDocForms.h"
 #include "variants/pharma/PharmaPurchaseDoc.h"
@@ -716,6 +724,289 @@ TEST_F(PharmaWindowsTest, AMedicineTypedAtTheTillIsSoldFromABatchItOffers)
         EXPECT_EQ(f->GetPOSDoc()->DocId(), 0) << "the next sale starts";
         f->close();
     }
+}
+
+// A medicine touched at either touch till is sold from a batch in stock, as at the keyboard
+// till (both tills added it without a batch, and the save was refused at a till with no batch
+// cell): the batches window offers what the store holds, the first not yet expired chosen
+// first and an expired batch marked so; the second till's touch grows the line while its
+// batch holds one more, then offers what is left. A medicine of which no batch is held is told
+// in words and adds nothing. Each sale is saved with its batches.
+TEST_F(PharmaWindowsTest, AMedicineTouchedAtEitherTouchTillIsSoldFromABatchInStock)
+{
+    const quint32 med = Medicine(QStringLiteral("T50"));
+    const quint32 none = Medicine(QStringLiteral("T51"));
+    const int today = TodayDayNumber();
+    Answer = msbYes;
+    ASSERT_GT(Buy(med, QStringLiteral("E0"), today - 10, 3), 0) << Shown.join(QLatin1Char('|')).toStdString();
+    Answer = msbNo;
+    ASSERT_GT(Buy(med, QStringLiteral("B1"), today + 300, 5), 0);
+    ASSERT_GT(Buy(med, QStringLiteral("B2"), today + 100, 2), 0);
+    ASSERT_EQ(Exec(QStringLiteral("INSERT INTO stor_cats (ItemCatCode, ItemCatNameA, ItemCatNameL) VALUES ('TC', "
+                                  "'أدوية', 'Medicines')")),
+              1);
+    const quint32 cat = Scalar(QStringLiteral("SELECT LAST_INSERT_ID()")).toUInt();
+    ASSERT_EQ(Exec(QStringLiteral("UPDATE stor_items SET ItemCatId=%1 WHERE ItemId IN (%2, %3)")
+                       .arg(QString::number(cat), QString::number(med), QString::number(none))),
+              2);
+    ManId = Worker(QStringLiteral("C1"), 5, 1);
+    const auto expiredOffer = [today](TLangOption Lang) {
+        return QStringLiteral("E0|%1 (%2)|3").arg(DateToStr(today - 10), Lang == loArabic
+                                                                            ? QStringLiteral("منتهية الصلاحية")
+                                                                            : QStringLiteral("expired"));
+    };
+    const auto savedLines = [this](qint64 Id) {
+        return Scalar(QStringLiteral("SELECT GROUP_CONCAT(CONCAT(BatchNo, ':', CAST(UnitQty AS DOUBLE), ':', Expire) "
+                                     "ORDER BY DetId) FROM doc_det WHERE DocId=%1")
+                          .arg(Id));
+    };
+    QStringList offered;
+    QString title, caption;
+
+    {
+        SCOPED_TRACE("the first touch till, in English");
+        UseLanguage(loLatin);
+        ItemCatsList()->Load();
+        auto *f = Open<TSale_FrmSalesPOSTouch>();
+        f->Sd()->SetDocMan(ManId);
+        const auto touchItem = [f](const char *Code) {
+            for (int r = 0; r < f->CatItemsModel->rowCount(); ++r)
+                if (f->CatItemsModel->index(r, 0).data().toString().startsWith(QLatin1String(Code) + QLatin1Char('\t'))) {
+                    const QRect at = f->LstCatItems->visualRect(f->CatItemsModel->index(r, 0));
+                    QTest::mouseClick(f->LstCatItems->viewport(), Qt::LeftButton, {}, at.center());
+                    return true;
+                }
+            return false;
+        };
+        int catRow = -1;
+        for (int r = 0; r < f->CatsModel->rowCount(); ++r)
+            if (f->CatsModel->index(r, 0).data(Qt::UserRole + 1).toUInt() == cat)
+                catRow = r;
+        ASSERT_GE(catRow, 0);
+        QTest::mouseClick(f->LstCats->viewport(), Qt::LeftButton, {},
+                          f->LstCats->visualRect(f->CatsModel->index(catRow, 0)).center());
+        // Nothing of T51 in stock: told, no line.
+        ASSERT_TRUE(touchItem("T51"));
+        Shown.clear();
+        QTest::mouseClick(f->LblAddItem, Qt::LeftButton);
+        EXPECT_EQ(f->GetPOSDoc()->Items()->Count(), 0);
+        EXPECT_TRUE(Shown.join(QLatin1Char('|')).contains(QStringLiteral("This store holds no batch of the item T51")))
+            << Shown.join(QLatin1Char('|')).toStdString();
+        // Two of T50: offered from B2 (the first not yet expired); the cashier takes B1.
+        ASSERT_TRUE(touchItem("T50"));
+        QTest::mouseClick(f->LblQtyPlus, Qt::LeftButton);
+        AnswerBatches(offered, title, caption, {Qt::Key_Down, Qt::Key_Return},
+                      QStringLiteral("pharmacy-touch-till-batches-en.png"));
+        QTest::mouseClick(f->LblAddItem, Qt::LeftButton);
+        Reactivate(f);
+        EXPECT_EQ(offered, (QStringList{expiredOffer(loLatin), Offer("B2", today + 100, "2"),
+                                        Offer("B1", today + 300, "5")}));
+        ASSERT_EQ(f->GetPOSDoc()->Items()->Count(), 1);
+        EXPECT_EQ(BatchOf(f->GetPOSDoc()->Items()->Items(0)), QStringLiteral("B1|%1|0").arg(today + 300));
+        EXPECT_EQ(f->GetPOSDoc()->Items()->Items(0)->UnitQty(), M("2"));
+        f->grab().save(testenv::buildDir() + QStringLiteral("/screenshots-pharmacy-touch-till-en.png"));
+        Shown.clear();
+        f->btnF5Click();
+        const qint64 id = Scalar(QStringLiteral("SELECT MAX(DocId) FROM docs WHERE DocTypeId=304")).toLongLong();
+        ASSERT_GT(id, 0) << Shown.join(QLatin1Char('|')).toStdString();
+        EXPECT_EQ(savedLines(id), QStringLiteral("B1:2:%1").arg(today + 300));
+        EXPECT_EQ(Batches(med), QStringLiteral("B1:3,B2:2,E0:3"));
+        f->close();
+    }
+    {
+        SCOPED_TRACE("the second touch till, in Arabic");
+        UseLanguage(loArabic);
+        ItemCatsList()->Load();
+        auto *f = Open<TSale_FrmSalesPOSTouch2>();
+        f->Sd()->SetDocMan(ManId);
+        const auto button = [f](QWidget *Panel, quint32 Id) -> QToolButton * {
+            for (QToolButton *b : f->PageButtons(Panel))
+                if (b->property("Tag").toUInt() == Id)
+                    return b;
+            return nullptr;
+        };
+        QToolButton *catKey = button(f->PanCats, cat);
+        ASSERT_NE(catKey, nullptr);
+        QTest::mouseClick(catKey, Qt::LeftButton);
+        QToolButton *itemKey = button(f->PanItems, med);
+        ASSERT_NE(itemKey, nullptr);
+        // The first touch takes B2, the one offered first.
+        AnswerBatches(offered, title, caption, {Qt::Key_Return}, QStringLiteral("pharmacy-touch-till-batches-ar.png"));
+        QTest::mouseClick(itemKey, Qt::LeftButton);
+        Reactivate(f);
+        EXPECT_EQ(offered, (QStringList{expiredOffer(loArabic), Offer("B2", today + 100, "2"),
+                                        Offer("B1", today + 300, "3")}));
+        EXPECT_EQ(title, QStringLiteral("التشغيلات في المخزون"));
+        // The second grows the line: B2 holds two.
+        int asked = 0;
+        QTimer guard;
+        QObject::connect(&guard, &QTimer::timeout, [&asked] {
+            if (QWidget *w = QApplication::activeModalWidget()) {
+                ++asked;
+                w->close();
+            }
+        });
+        guard.start(10);
+        QTest::mouseClick(itemKey, Qt::LeftButton);
+        guard.stop();
+        EXPECT_EQ(asked, 0);
+        ASSERT_EQ(f->GetPOSDoc()->Items()->Count(), 1);
+        EXPECT_EQ(f->GetPOSDoc()->Items()->Items(0)->UnitQty(), M("2"));
+        // The third: B2 is all on the line; what is left is offered for a line of its own.
+        AnswerBatches(offered, title, caption, {Qt::Key_Return});
+        QTest::mouseClick(itemKey, Qt::LeftButton);
+        Reactivate(f);
+        EXPECT_EQ(offered, (QStringList{expiredOffer(loArabic), Offer("B1", today + 300, "3")}));
+        ASSERT_EQ(f->GetPOSDoc()->Items()->Count(), 2);
+        EXPECT_EQ(BatchOf(f->GetPOSDoc()->Items()->Items(1)), QStringLiteral("B1|%1|0").arg(today + 300));
+        f->grab().save(testenv::buildDir() + QStringLiteral("/screenshots-pharmacy-touch-till-ar.png"));
+        Shown.clear();
+        const qint64 before = Scalar(QStringLiteral("SELECT MAX(DocId) FROM docs WHERE DocTypeId=304")).toLongLong();
+        f->btnF5Click();
+        const qint64 id = Scalar(QStringLiteral("SELECT MAX(DocId) FROM docs WHERE DocTypeId=304")).toLongLong();
+        ASSERT_GT(id, before) << Shown.join(QLatin1Char('|')).toStdString();
+        EXPECT_EQ(savedLines(id), QStringLiteral("B2:2:%1,B1:1:%2")
+                                      .arg(QString::number(today + 100), QString::number(today + 300)));
+        EXPECT_EQ(Batches(med), QStringLiteral("B1:2,E0:3"));
+        EXPECT_EQ(StockAndBatches(med), QStringLiteral("5|5"));
+        f->close();
+    }
+}
+
+// A purchase return of a medicine takes the batch the user names among those in stock (its
+// line started with a made-up batch "0", was offered nothing and took the 3 from a batch "0"
+// that nobody received, B2 untouched): typed in the return window it is offered B1 and B2,
+// and B2 chosen leaves B2; made from B2's purchase invoice it keeps the invoice line's batch.
+// The stock held without a batch and B1 stay as they were.
+TEST_F(PharmaWindowsTest, APurchaseReturnTakesTheBatchItNames)
+{
+    const int today = TodayDayNumber();
+    const quint32 med = PlainItem(QStringLiteral("R1"));
+    ASSERT_GT(Buy(med, QString(), 0, 20, today - 5), 0) << Shown.join(QLatin1Char('|')).toStdString();
+    ASSERT_NO_FATAL_FAILURE(MakeMedicine(med));
+    ASSERT_GT(Buy(med, QStringLiteral("B1"), today + 100, 10), 0) << Shown.join(QLatin1Char('|')).toStdString();
+    const qint64 b2Invoice = Buy(med, QStringLiteral("B2"), today + 200, 10);
+    ASSERT_GT(b2Invoice, 0);
+    ASSERT_EQ(Batches(med), QStringLiteral(":20,B1:10,B2:10"));
+    const auto savedLine = [this](qint64 Id) {
+        return Scalar(QStringLiteral("SELECT GROUP_CONCAT(CONCAT(BatchNo, ':', CAST(UnitQty AS DOUBLE), ':', Expire)) "
+                                     "FROM doc_det WHERE DocId=%1")
+                          .arg(Id));
+    };
+
+    // Typed in the return window: offered what the store holds of its batches, B2 chosen.
+    auto *f = Open<TPurch_FrmInvReturn_Pharma>();
+    auto *doc = dynamic_cast<TPharmaPurchaseDoc *>(f->GetPurchDoc());
+    ASSERT_NE(doc, nullptr);
+    doc->SalesData()->SetCustId(2);
+    const auto col = [f](int Id) { return f->GridManager()->FieldIndexToGridCol(Id); };
+    QStringList offered;
+    QString title, caption;
+    AnswerBatches(offered, title, caption, {Qt::Key_Down, Qt::Key_Return});
+    SaleWinTest::EnterCode(f, col(sgfCode), 0, QStringLiteral("R1"));
+    Reactivate(f);
+    EXPECT_EQ(offered, (QStringList{Offer("B1", today + 100, "10"), Offer("B2", today + 200, "10")}));
+    ASSERT_EQ(doc->Items()->Count(), 1);
+    EXPECT_EQ(BatchOf(doc->Items()->Items(0)), QStringLiteral("B2|%1|0").arg(today + 200));
+    const guitest::GridDriver d{f->GridItems};
+    d.GoTo(col(sgfQty), 1);
+    d.Type(QStringLiteral("3"));
+    d.Key(Qt::Key_Return);
+    Shown.clear();
+    f->DoCtrlKey('S');
+    const qint64 typed = doc->DocId();
+    ASSERT_GT(typed, 0) << Shown.join(QLatin1Char('|')).toStdString();
+    EXPECT_EQ(savedLine(typed), QStringLiteral("B2:3:%1").arg(today + 200));
+    EXPECT_EQ(Batches(med), QStringLiteral(":20,B1:10,B2:7"));
+    f->close();
+
+    // Made from B2's invoice ("New from document"): the line keeps B2.
+    ScopedHook<TGetOtherDocIdFunc> pick;
+    pick.Install(FGetOtherDocId, [b2Invoice](TModule *, int, int, qint64 &Id) {
+        Id = b2Invoice;
+        return true;
+    });
+    ScopedHook<StoreHooks::TPopupStoreDocFunc> rows;
+    rows.Install(StoreHooks::DoPopupStoreDocFunc, [](TModule *, int, std::vector<bool> &Selection) {
+        Selection.clear();
+        return true;
+    });
+    auto *g = Open<TPurch_FrmInvReturn_Pharma>();
+    auto *fromInvoice = dynamic_cast<TPharmaPurchaseDoc *>(g->GetPurchDoc());
+    ASSERT_NE(fromInvoice, nullptr);
+    g->MnuNewFromDoc->trigger();
+    ASSERT_EQ(fromInvoice->Items()->Count(), 1);
+    EXPECT_EQ(fromInvoice->Items()->Items(0)->BatchNo(), QStringLiteral("B2"));
+    const guitest::GridDriver e{g->GridItems};
+    e.GoTo(g->GridManager()->FieldIndexToGridCol(sgfQty), 1);
+    e.Type(QStringLiteral("2"));
+    e.Key(Qt::Key_Return);
+    Shown.clear();
+    g->DoCtrlKey('S');
+    const qint64 copied = fromInvoice->DocId();
+    ASSERT_GT(copied, 0) << Shown.join(QLatin1Char('|')).toStdString();
+    EXPECT_EQ(savedLine(copied), QStringLiteral("B2:2:%1").arg(today + 200));
+    EXPECT_EQ(Batches(med), QStringLiteral(":20,B1:10,B2:5"));
+    EXPECT_EQ(StockAndBatches(med), QStringLiteral("35|35"));
+}
+
+// An item kept by expiry date that is no medicine, 40 held without a batch and 12 bought in
+// batch H3-2410: sold on an invoice it takes a batch it holds (the only one, without asking),
+// saved with the batch and its expiry, and the stock takes it from H3-2410 (it was offered no
+// batch and saved with its expiry only: H3-2410 kept its 12 beside a line of -1 without a
+// batch). A second line left without a batch takes the one of its expiry at the save.
+TEST_F(PharmaWindowsTest, AnItemKeptByExpirySoldOnAnInvoiceTakesABatchItHolds)
+{
+    const int today = TodayDayNumber();
+    const quint32 item = PlainItem(QStringLiteral("H1"));
+    {
+        auto i = TStoreItem::Make<TStoreItem>();
+        ASSERT_TRUE(i->Load(item));
+        i->SetItemType(itExpireDate);
+        ASSERT_TRUE(i->Save()) << i->ErrCode;
+    }
+    ASSERT_EQ(Scalar(QStringLiteral("SELECT CONCAT(ItemType, '|', StoreMethod, '|', Nature) FROM stor_items WHERE "
+                                    "ItemId=%1")
+                         .arg(item)),
+              QStringLiteral("4|4|%1").arg(int(inReadyProduct)));
+    ASSERT_GT(Buy(item, QString(), today + 500, 40, today - 5), 0) << Shown.join(QLatin1Char('|')).toStdString();
+    ASSERT_GT(Buy(item, QStringLiteral("H3-2410"), today + 300, 12), 0) << Shown.join(QLatin1Char('|')).toStdString();
+    ASSERT_EQ(Batches(item), QStringLiteral(":40,H3-2410:12"));
+
+    auto *f = Open<TSale_FrmSalesInv_Pharma>();
+    f->Sd()->SetDocMan(ManId);
+    int asked = 0;
+    QTimer guard;
+    QObject::connect(&guard, &QTimer::timeout, [&asked] {
+        if (QWidget *w = QApplication::activeModalWidget()) {
+            ++asked;
+            w->close();
+        }
+    });
+    guard.start(10);
+    EnterCode(f, QStringLiteral("H1"));
+    guard.stop();
+    EXPECT_EQ(asked, 0);
+    ASSERT_EQ(Lines(f)->Count(), 1);
+    EXPECT_EQ(Lines(f)->Items(0)->BatchNo(), QStringLiteral("H3-2410"));
+    EXPECT_EQ(Lines(f)->Items(0)->ExpireDate(), today + 300);
+    Lines(f)->Items(0)->SetUnitQty(M("1"));
+    // A second line, its batch taken away and its expiry H3-2410's: the save gives it the batch.
+    Lines(f)->Add(item)->SetUnitQty(M("2"));
+    ASSERT_EQ(Lines(f)->Count(), 2);
+    Lines(f)->Items(1)->SetBatchNo(QString());
+    Lines(f)->Items(1)->SetExpireDate(today + 300);
+    f->Sd()->SimplePaymentCash();
+    Shown.clear();
+    f->DoCtrlKey('S');
+    const qint64 id = f->SaleDoc()->DocId();
+    ASSERT_GT(id, 0) << Shown.join(QLatin1Char('|')).toStdString();
+    EXPECT_EQ(Scalar(QStringLiteral("SELECT GROUP_CONCAT(CONCAT(BatchNo, ':', CAST(UnitQty AS DOUBLE), ':', Expire) "
+                                    "ORDER BY DetId) FROM doc_det WHERE DocId=%1")
+                         .arg(id)),
+              QStringLiteral("H3-2410:1:%1,H3-2410:2:%1").arg(today + 300));
+    EXPECT_EQ(Batches(item), QStringLiteral(":40,H3-2410:9"));
+    EXPECT_EQ(StockAndBatches(item), QStringLiteral("49|49"));
 }
 
 // The same in the pharmacy's sales invoice: the batch of the pack in hand typed over the one

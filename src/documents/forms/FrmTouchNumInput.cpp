@@ -11,6 +11,7 @@
 
 #include "appcore/AppBaseEngine.h"
 #include "appcore/AppBaseHelper.h"
+#include "appcore/masterdata/MasterTexts.h"
 
 QColor TouchNumInputColor()
 {
@@ -74,10 +75,15 @@ TFrmTouchNumInput::TFrmTouchNumInput(QWidget *AOwner) : TSimpleBaseForm(AOwner)
     connect(BtnBackSpace, &QPushButton::clicked, this, [this] { BtnNumeric1Click(BtnBackSpace); });
     connect(BtnClear, &QPushButton::clicked, this, [this] { BtnClearClick(); });
 
-    BtnOk = new QPushButton(QStringLiteral("OK"), PanButons);
+    // OK and Cancel in the user's language, as the message boxes say them.
+    BtnOk = new QPushButton(masterdata::GText(QStringLiteral("BtnOkCaption"), QStringLiteral("OK"),
+                                              QStringLiteral("موافق")),
+                            PanButons);
     BtnOk->setObjectName(QStringLiteral("BtnOk"));
     BtnOk->setGeometry(0, 143, 187, 50);
-    BtnCancel = new QPushButton(QStringLiteral("Cancel"), PanButons);
+    BtnCancel = new QPushButton(masterdata::GText(QStringLiteral("BtnCancelCaption"), QStringLiteral("Cancel"),
+                                                  QStringLiteral("الغاء الأمر")),
+                                PanButons);
     BtnCancel->setObjectName(QStringLiteral("BtnCancel"));
     BtnCancel->setGeometry(195, 143, 187, 50);
     if (AppBaseEngine) {
@@ -185,12 +191,25 @@ void TFrmTouchNumInput::BtnClearClick()
     SetValue(QStringLiteral("0"));
 }
 
+QString TouchNumText(Money Value)
+{
+    // The currency's decimals, more where the value has them (a weighed 0.125 kg reads
+    // 0.125, not 0.12): the pad opens on the value itself.
+    const int d = AppBaseHelper ? AppBaseHelper->GetDecimals() : 2;
+    for (int k = qBound(0, d, 4); k < 4; ++k) {
+        const QString t = MoneyFmt(Value, k);
+        if (Money::fromString(t) == Value)
+            return t;
+    }
+    return MoneyFmt(Value, 4);
+}
+
 Money TouchNumInput(QWidget *Owner, bool &Cancelled, Money Default, Money Value)
 {
     Cancelled = true;
     TFrmTouchNumInput dlg(Owner);
     dlg.BtnNumericDot->show();
-    dlg.SetStartValue(MoneyFmt(Value));
+    dlg.SetStartValue(TouchNumText(Value));
     if (dlg.exec() != 1)
         return Default;
     Cancelled = false;

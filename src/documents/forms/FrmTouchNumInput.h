@@ -60,9 +60,12 @@ private:
     bool FStartShown = false;
 };
 
-// Shows the keypad starting with Value as money text, which the first key typed replaces;
-// OK gives the typed number rounded to four decimals and clears Cancelled: Value itself, as
-// it was, when nothing was typed (the display shows it rounded to the money decimals) or when
-// the text is no number (a point alone); otherwise Cancelled stays set and the answer is
-// Default.
+// The text the keypad opens on for Value: the money decimals, or as many as the value holds
+// (up to four) when it has more.
+QString TouchNumText(Money Value);
+
+// Shows the keypad starting with Value as its text (TouchNumText), which the first key typed
+// replaces; OK gives the typed number rounded to four decimals and clears Cancelled: Value
+// itself, as it was, when nothing was typed or when the text is no number (a point alone);
+// otherwise Cancelled stays set and the answer is Default.
 Money TouchNumInput(QWidget *Owner, bool &Cancelled, Money Default, Money Value);

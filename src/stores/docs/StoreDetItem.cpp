@@ -1735,8 +1735,27 @@ TStoreDetStockExpirList *TStoreDetItem::GetExpireStock()
 bool TStoreDetItem::OffersBatches() const
 {
     TStoreDoc *doc = Doc();
-    return doc && TStoreDoc::IsPharma() && doc->StoreEffect() == deDecrease && !doc->MovesStockWithoutBatch()
-           && IsMedicine() && FItemId != 0 && !FUseMidcQR;
+    if (!doc || doc->StoreEffect() != deDecrease || doc->MovesStockWithoutBatch() || FItemId == 0 || FUseMidcQR)
+        return false;
+    if (IsMedicine())
+        return TStoreDoc::IsPharma();
+    return KeptByBatch();
+}
+
+bool TStoreDetItem::KeptByBatch() const
+{
+    TStoreDoc *doc = Doc();
+    TStoreDocDetails *lines = Details();
+    if (!doc || !lines || IsMedicine() || FItemId == 0 || !IsExpire() || !doc->CanUseBatchNo()
+        || doc->StoreEffect() != deDecrease || doc->MovesStockWithoutBatch())
+        return false;
+    if (FKeptByBatchItem != FItemId || FKeptByBatchStore != FStoreId) {
+        std::vector<TStoreBatchStock> held;
+        FKeptByBatch = lines->BatchesInStock(const_cast<TStoreDetItem *>(this), held) && !held.empty();
+        FKeptByBatchItem = FItemId;
+        FKeptByBatchStore = FStoreId;
+    }
+    return FKeptByBatch;
 }
 
 void TStoreDetItem::TakeBatch(const TStoreBatchStock &Batch)

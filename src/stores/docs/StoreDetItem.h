@@ -487,9 +487,15 @@ public:
     // --- expiry stock ---
     TStoreDetStockExpirList *GetExpireStock();
     // --- batches of a medicine leaving the store ---
-    // A medicine line of the pharmacy taking stock out that no pack's code named: its batch
-    // is chosen among those its store holds (BatchesInStock of the lines).
+    // A medicine line of the pharmacy taking stock out that no pack's code named, or a line
+    // of an item kept by batch (KeptByBatch): its batch is chosen among those its store
+    // holds (BatchesInStock of the lines).
     bool OffersBatches() const;
+    // An item kept by expiry date that is no medicine, leaving the store in a document that
+    // names batches, whose store holds batches of it that its receipts gave: it leaves by
+    // those batches, so that the stock, the counts and the close find it where it was
+    // taken. Asked once per item and store of the line.
+    bool KeptByBatch() const;
     // The chosen batch with its expiry.
     void TakeBatch(const TStoreBatchStock &Batch);
 
@@ -566,6 +572,10 @@ protected:
     int FQtyX = 0;
     Money FActualQty;
     bool FUseMidcQR = false;
+    // KeptByBatch's answer, for the item and store it was asked for.
+    mutable quint32 FKeptByBatchItem = 0;
+    mutable int FKeptByBatchStore = -1;
+    mutable bool FKeptByBatch = false;
     bool FsModified = false;
     TStoreMethod FStoreMethod = smMovingAvg;
     TDocEffect FStoreEffect = deNone;

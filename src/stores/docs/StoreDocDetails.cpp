@@ -293,7 +293,7 @@ bool TStoreDocDetails::ItemExistsInSrcDoc(quint32 ItemId, TDoc *SrcDoc)
 
 bool TStoreDocDetails::MyValidateBefore()
 {
-    return CheckRepeatedItems() && CheckItemsQty() && CheckItemsBatches() && CheckItemsExpire()
+    return CheckRepeatedItems() && CheckItemsQty() && TakeKeptBatches() && CheckItemsBatches() && CheckItemsExpire()
            && ConfirmExpiredBatches();
 }
 
@@ -407,6 +407,42 @@ bool TStoreDocDetails::TakeBatchExpiry(TStoreDetItem *Line, const std::map<int, 
         if (o->ItemIdValue() == Line->ItemIdValue() && o->StoreId() == Line->StoreId()
             && o->BatchNo() == Line->BatchNo() && o->ExpireDate() == 0)
             o->SetExpireDate(taken);
+    }
+    return true;
+}
+
+bool TStoreDocDetails::TakeKeptBatches()
+{
+    TStoreDoc *doc = StoreDoc();
+    if (!doc || doc->StoreEffect() != deDecrease)
+        return true;
+    const int date = doc->Data() ? doc->Data()->DocDate() : 0;
+    for (int i = 0; i < Count(); ++i) {
+        TStoreDetItem *l = Items(i);
+        if (l->IsMemo() || l->IsService() || !l->KeptByBatch())
+            continue;
+        const QString batch = l->BatchNo().trimmed();
+        if (!batch.isEmpty() && l->ExpireDate() > 0)
+            continue;
+        std::vector<TStoreBatchStock> held;
+        if (!BatchesInStock(l, held))
+            return false;
+        const TStoreBatchStock *take = nullptr;
+        for (const TStoreBatchStock &b : held) {
+            const bool fits = !batch.isEmpty() ? b.BatchNo == batch
+                                               : l->ExpireDate() > 0 ? b.Expire == l->ExpireDate() : b.Expire > date;
+            if (fits) {
+                take = &b;
+                break;
+            }
+        }
+        // Nothing chosen and nothing given: the first to expire, expired or not (the expiry
+        // check that follows says so).
+        if (!take && batch.isEmpty() && l->ExpireDate() <= 0 && !held.empty())
+            take = &held.front();
+        // A line whose expiry no batch has sells from the stock held without one.
+        if (take)
+            l->TakeBatch(*take);
     }
     return true;
 }

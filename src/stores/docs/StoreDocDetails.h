@@ -88,6 +88,10 @@ public:
     // its expiry, one leaving names a batch the store received, with that batch's expiry
     // (a line without one takes it).
     virtual bool CheckItemsBatches();
+    // A line of an item kept by batch (KeptByBatch) leaving without one takes a batch its
+    // store holds: the one of the line's expiry, or the first to expire not yet expired;
+    // one that names its batch without an expiry takes that batch's.
+    bool TakeKeptBatches();
     // Inside the save, once the items' stock rows are locked: a medicine leaving takes no
     // more of a batch than the store holds of it on the document's date (and after it), so
     // that an item's stock stays the sum of its batches' and two tills cannot both take a

@@ -40,7 +40,9 @@ enum TStoreError : int {
     seBatchNotInStore = 2022, seBatchOtherExpiry = 2023, seBatchShort = 2024, seExpiredBatches = 2025,
     seBatchNoExpiry = 2026,
     // A medicine sold from stock carried into the period without batches, more than is left.
-    seCarriedStockShort = 2029
+    seCarriedStockShort = 2029,
+    // A medicine touched at a touch till whose store holds no batch of it to take.
+    seNoBatchToTouch = 2031
 };
 
 // The hooks through which store windows plug their dialogs into the document classes;

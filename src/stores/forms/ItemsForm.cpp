@@ -486,8 +486,20 @@ void TStore_FrmItemsNew::FormCreate()
     });
     connect(CmbItemType, &QComboBox::activated, this,
             [this](int) { Item->SetItemType(TItemType(CmbItemType->currentData().toInt())); });
-    connect(CmbStoreMethod, &QComboBox::activated, this,
-            [this](int) { Item->SetStoreMethod(TWarehousing(CmbStoreMethod->currentData().toInt())); });
+    connect(CmbStoreMethod, &QComboBox::activated, this, [this](int) {
+        const int chosen = CmbStoreMethod->currentData().toInt();
+        const QString method = CmbStoreMethod->currentText();
+        Item->SetStoreMethod(TWarehousing(chosen));
+        // A method that needs a kind of item the item is not of is refused, and the list
+        // goes back to the item's method: the user is told which kind takes it.
+        if (Item->StoreMethod() == chosen || !Item->IsTrueItem())
+            return;
+        const int kind = chosen == iwExpire ? itExpireDate : chosen == iwBatchNo ? itBatchNo : itFake;
+        const int k = CmbItemType->findData(kind);
+        MsgBox(GlobalText(QStringLiteral("ItemStoreMethodNeedsKind"))
+                   .arg(method, k >= 0 ? CmbItemType->itemText(k) : QString::number(kind)),
+               {msbOk}, msiWarning);
+    });
     connect(CmbScaleType, &QComboBox::activated, this,
             [this](int) { Item->SetScaleType(TItemScale(CmbScaleType->currentData().toInt())); });
     connect(CmbNature, &QComboBox::activated, this, [this](int) {

@@ -1,5 +1,6 @@
 #include "stores/forms/LineDialogs.h"
 
+#include <QColor>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QKeyEvent>
@@ -14,9 +15,12 @@
 
 #include "appcore/AppBaseHelper.h"
 #include "appcore/forms/FormClasses.h"
+#include "appcore/masterdata/MasterTexts.h"
 #include "controls/MultiColComboBox.h"
 #include "foundation/dates/DateUtils.h"
 #include "stores/StoreItem.h"
+#include "stores/docs/StoreDoc.h"
+#include "stores/docs/StoreDocDetails.h"
 #include "stores/docs/StoreModule.h"
 
 namespace {
@@ -464,37 +468,76 @@ TStore_DlgSelectBatchStock::TStore_DlgSelectBatchStock(QWidget *Parent) : TBaseF
     resize(420, 240);
 }
 
-void TStore_DlgSelectBatchStock::SetBatches(const std::vector<TStoreBatchStock> &Batches, int Factor)
+void TStore_DlgSelectBatchStock::SetBatches(const std::vector<TStoreBatchStock> &Batches, int Factor, int Date)
 {
     GridBatches->setRowCount(int(Batches.size()));
     const double factor = Factor > 0 ? Factor : 1;
+    const QString expiredMark = masterdata::GText(QStringLiteral("BatchExpiredMark"), QStringLiteral("expired"),
+                                                  QStringLiteral("منتهية الصلاحية"));
     for (int r = 0; r < int(Batches.size()); ++r) {
         const TStoreBatchStock &b = Batches[size_t(r)];
         QString qty = QString::number(b.Qty / factor, 'f', 3);
         while (qty.contains(QLatin1Char('.')) && (qty.endsWith(QLatin1Char('0')) || qty.endsWith(QLatin1Char('.'))))
             qty.chop(1);
-        const QString cells[] = {b.BatchNo, b.Expire > 0 ? DateToStr(b.Expire) : QString(), qty};
+        // An expired batch may still be sold (the save asks first), but the cashier sees it
+        // before choosing it: its expiry says so and the row is red.
+        const bool expired = Date > 0 && b.Expire > 0 && b.Expire <= Date;
+        QString expiry = b.Expire > 0 ? DateToStr(b.Expire) : QString();
+        if (expired)
+            expiry = QStringLiteral("%1 (%2)").arg(expiry, expiredMark);
+        const QString cells[] = {b.BatchNo, expiry, qty};
         for (int c = 0; c < 3; ++c) {
             auto *it = new QTableWidgetItem(cells[c]);
             if (c == 2)
                 it->setTextAlignment(Qt::AlignVCenter | Qt::AlignTrailing);
+            if (expired)
+                it->setForeground(QColor(Qt::red));
             GridBatches->setItem(r, c, it);
         }
     }
 }
 
-int SelectBatchStock(QWidget *Owner, const std::vector<TStoreBatchStock> &Batches, int Factor, int Current)
+int SelectBatchStock(QWidget *Owner, const std::vector<TStoreBatchStock> &Batches, int Factor, int Current, int Date)
 {
     if (Batches.empty())
         return -1;
     std::unique_ptr<TStore_DlgSelectBatchStock> f(MakeForm<TStore_DlgSelectBatchStock>(Owner));
-    f->SetBatches(Batches, Factor);
+    f->SetBatches(Batches, Factor, Date);
     f->GridBatches->setCurrentCell(qBound(0, Current, int(Batches.size()) - 1), 0);
     f->GridBatches->setFocus();
     if (f->exec() != QDialog::Accepted)
         return -1;
     const int row = f->GridBatches->currentRow();
     return row >= 0 && row < int(Batches.size()) ? row : -1;
+}
+
+TBatchOffer OfferStockBatch(QWidget *Owner, TStoreDetItem *Line, bool Ask)
+{
+    TStoreDocDetails *lines = Line ? Line->Details() : nullptr;
+    TStoreDoc *doc = Line ? Line->Doc() : nullptr;
+    std::vector<TStoreBatchStock> held;
+    if (!lines || !doc || !lines->BatchesInStock(Line, held))
+        return TBatchOffer::Failed;
+    if (held.empty()) {
+        if (Ask)
+            Line->Notify(seCanntAutoSaleExpires);
+        return TBatchOffer::NoneHeld;
+    }
+    // The first batch not yet expired on the document's date is the one offered first.
+    const int date = doc->Data() ? doc->Data()->DocDate() : 0;
+    int current = 0;
+    while (current < int(held.size()) && held[size_t(current)].Expire <= date)
+        ++current;
+    if (current == int(held.size()))
+        current = 0;
+    // One batch in stock is the one: taken without asking (the save asks before an expired
+    // one goes).
+    const int chosen =
+        !Ask && held.size() == 1 ? 0 : SelectBatchStock(Owner, held, Line->UnitFactor(), current, date);
+    if (chosen < 0)
+        return TBatchOffer::Cancelled;
+    Line->TakeBatch(held[size_t(chosen)]);
+    return TBatchOffer::Taken;
 }
 
 void TStore_FrmItemCostPreview::DoMyInitialize(quint32 &AModuleId, quint32 &AFormId, TLangOption &ADesignLang)

@@ -157,14 +157,30 @@ class TStore_DlgSelectBatchStock : public TBaseForm
 public:
     explicit TStore_DlgSelectBatchStock(QWidget *Parent = nullptr);
     void DoMyInitialize(quint32 &AModuleId, quint32 &AFormId, TLangOption &ADesignLang) override;
-    // The rows: the quantities in the line's unit (Factor base units each).
-    void SetBatches(const std::vector<TStoreBatchStock> &Batches, int Factor);
+    // The rows: the quantities in the line's unit (Factor base units each). A batch whose
+    // expiry is on or before Date (the document's day) is marked expired, in words and colour.
+    void SetBatches(const std::vector<TStoreBatchStock> &Batches, int Factor, int Date = 0);
     QTableWidget *GridBatches = nullptr;
     QPushButton *BtnOk = nullptr;
     QPushButton *BtnCancel = nullptr;
 };
 // The row chosen (Enter, a double click or OK), starting on row Current; -1 on Cancel.
-int SelectBatchStock(QWidget *Owner, const std::vector<TStoreBatchStock> &Batches, int Factor, int Current);
+int SelectBatchStock(QWidget *Owner, const std::vector<TStoreBatchStock> &Batches, int Factor, int Current,
+                     int Date = 0);
+
+// What became of a line offered the batches in stock.
+enum class TBatchOffer
+{
+    Taken,     // the line took a batch
+    Cancelled, // the user chose none
+    NoneHeld,  // the store holds no batch of the item (beyond what the other lines take)
+    Failed     // the stock could not be read
+};
+// Gives a line that takes its item out of the store by batch one of the batches its store
+// holds, with that batch's expiry. Without Ask the only batch held is taken without a word;
+// otherwise the batches are offered, the first not yet expired on the document's date
+// chosen first. With nothing held and Ask, the line says so.
+TBatchOffer OfferStockBatch(QWidget *Owner, TStoreDetItem *Line, bool Ask);
 
 // Shows a line item's cost with and without VAT.
 class TStore_FrmItemCostPreview : public TBaseForm

@@ -226,35 +226,10 @@ void TStoreDocGridEditors::PerformTab(int FromCol, bool &Cancel)
 
 bool TStoreDocGridEditors::OfferBatches(TStoreDetItem *Line, bool Ask)
 {
-    TStoreDocDetails *lines = DocComponent();
-    TStoreDoc *doc = Doc();
-    std::vector<TStoreBatchStock> held;
-    if (!Line || !lines || !doc || !lines->BatchesInStock(Line, held))
+    // Nothing to offer: the batch on the pack is typed (stock carried in without batches
+    // sells by it), and the save says what the line still lacks.
+    if (!Line || !DocComponent() || !Doc() || OfferStockBatch(FGrid, Line, Ask) != TBatchOffer::Taken)
         return false;
-    if (held.empty()) {
-        // Nothing to offer: the batch on the pack is typed (stock carried in without
-        // batches sells by it), and the save says what the line still lacks.
-        if (Ask)
-            Line->Notify(seCanntAutoSaleExpires);
-        return false;
-    }
-    // The first batch not yet expired on the document's date is the one offered first.
-    const int date = doc->Data() ? doc->Data()->DocDate() : 0;
-    int current = 0;
-    while (current < int(held.size()) && held[size_t(current)].Expire <= date)
-        ++current;
-    if (current == int(held.size()))
-        current = 0;
-    int chosen = -1;
-    // One batch in stock is the one: taken as typed (the save asks before an expired one
-    // goes).
-    if (!Ask && held.size() == 1)
-        chosen = 0;
-    else
-        chosen = SelectBatchStock(FGrid, held, Line->UnitFactor(), current);
-    if (chosen < 0)
-        return false;
-    Line->TakeBatch(held[size_t(chosen)]);
     repaintCurrentRow(this);
     return true;
 }

@@ -436,18 +436,9 @@ void TSale_FrmPOSTouch2::ItemButtonClick(quint32 ItemId)
 
 void TSale_FrmPOSTouch2::AddItemToInvoice(quint32 ItemId)
 {
-    TSaleDoc *d = GetPOSDoc();
-    if (!d || GetReadOnly() || !d->Updatable())
-        return;
-    if (TStoreDetItem *line = d->Items()->GetItemById(ItemId)) {
-        line->SetUnitQty(line->UnitQty() + Money::fromDouble(1));
-    } else {
-        TStoreDetItem *n = d->Items()->Add(ItemId);
-        if (!n)
-            return;
-        n->SetUnitQty(Money::fromDouble(1));
-    }
-    RefreshGrid();
+    // A touch adds one piece: onto the item's line when it has one.
+    if (AddTouchedItem(ItemId, Money::fromDouble(1), true))
+        RefreshGrid();
 }
 
 TStoreDetItem *TSale_FrmPOSTouch2::CurrentLine()

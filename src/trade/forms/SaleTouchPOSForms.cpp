@@ -34,6 +34,8 @@
 #include "stores/StoreEngine.h"
 #include "stores/docs/StoreDocDetails.h"
 #include "stores/docs/StoreDetItem.h"
+#include "stores/docs/StoreModule.h"
+#include "stores/forms/LineDialogs.h"
 #include "trade/DocParkingList.h"
 #include "trade/PurchSalesData.h"
 #include "trade/SaleDoc.h"
@@ -352,6 +354,62 @@ void TSale_FrmPOSTouchKeys::SetKeyGlyphs()
     ImgLast->setText(rtl ? QStringLiteral("\u23EE") : QStringLiteral("\u23ED"));
     ImgPrevious->setText(rtl ? QStringLiteral("\u25B6") : QStringLiteral("\u25C0"));
     ImgNext->setText(rtl ? QStringLiteral("\u25C0") : QStringLiteral("\u25B6"));
+}
+
+namespace {
+
+// Whether the line's batch holds Qty more than the line takes, beside what the invoice's
+// other lines take of it.
+bool batchHoldsMore(TStoreDetItem *Line, Money Qty)
+{
+    std::vector<TStoreBatchStock> held;
+    TStoreDocDetails *lines = Line->Details();
+    if (!lines || !lines->BatchesInStock(Line, held))
+        return false;
+    const double wanted = Line->UnitFactor() * (Line->TotalQty() + Qty).toDouble();
+    for (const TStoreBatchStock &b : held)
+        if (b.BatchNo == Line->BatchNo() && b.Expire == Line->ExpireDate())
+            return b.Qty + 1e-9 >= wanted;
+    return false;
+}
+
+} // namespace
+
+TStoreDetItem *TSale_FrmPOSTouchKeys::AddTouchedItem(quint32 ItemId, Money Qty, bool Grow)
+{
+    TSaleDoc *d = GetPOSDoc();
+    if (!d || GetReadOnly() || !d->Updatable())
+        return nullptr;
+    TStoreDocDetails *lines = d->Items();
+    if (Grow) {
+        if (TStoreDetItem *line = lines->GetItemById(ItemId); line && !line->OffersBatches()) {
+            line->SetUnitQty(line->UnitQty() + Qty);
+            return line;
+        }
+        // A medicine grows the line of a batch that still holds the quantity.
+        for (int i = 0; i < lines->Count(); ++i) {
+            TStoreDetItem *line = lines->Items(i);
+            if (line->ItemIdValue() == ItemId && line->OffersBatches() && !line->BatchNo().isEmpty()
+                && batchHoldsMore(line, Qty)) {
+                line->SetUnitQty(line->UnitQty() + Qty);
+                return line;
+            }
+        }
+    }
+    TStoreDetItem *line = lines->Add(ItemId);
+    if (!line)
+        return nullptr;
+    line->SetUnitQty(Qty);
+    if (!line->OffersBatches() || !line->BatchNo().isEmpty())
+        return line;
+    // This till has no batch cell: a medicine line without a batch could never be saved.
+    const TBatchOffer offer = OfferStockBatch(this, line, false);
+    if (offer == TBatchOffer::Taken)
+        return line;
+    if (offer == TBatchOffer::NoneHeld)
+        line->Notify(seNoBatchToTouch, {line->GetItemCode()});
+    lines->Remove(line);
+    return nullptr;
 }
 
 void TSale_FrmPOSTouchKeys::HoldInvoice(const QList<QToolButton *> &Slots)
@@ -786,10 +844,7 @@ void TSale_FrmPOSTouch1::AddSelectedItem()
     if (!i.isValid() || !d || GetReadOnly() || !d->Updatable())
         return;
     // Every touch adds a line of its own, also for an item already on the invoice.
-    TStoreDetItem *line = d->Items()->Add(i.data(ItemIdRole).toUInt());
-    if (!line)
-        return;
-    line->SetUnitQty(Money::fromDouble(QtyToAdd()));
+    AddTouchedItem(i.data(ItemIdRole).toUInt(), Money::fromDouble(QtyToAdd()), false);
     RefreshGrid();
 }
 

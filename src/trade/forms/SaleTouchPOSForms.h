@@ -19,6 +19,7 @@ class QListView;
 class QMenu;
 class QStandardItemModel;
 class TKeysPanel;
+class TStoreDetItem;
 
 // Names on touch keys and rows: a name is wrapped at its word ends and, where it still does
 // not fit, drawn smaller, a point at a time, down to six points; it never runs over its
@@ -110,6 +111,13 @@ protected:
     void HoldInvoice(const QList<QToolButton *> &Slots);
     // The name of the document's control flag (empty when it has none).
     QString FlagCaption() const;
+    // Qty of the item put on the invoice, as a new line or, with Grow, onto the item's line.
+    // A medicine the pharmacy sells by batch comes from a batch its store holds, as on the
+    // keyboard till: the only one taken, several offered (the first not yet expired chosen
+    // first); a line grows only while its batch holds the quantity, else a new line is
+    // offered the batches left. Nothing is added when none is chosen or none is held (said
+    // in words). The line that took the quantity, null when none.
+    TStoreDetItem *AddTouchedItem(quint32 ItemId, Money Qty, bool Grow);
 };
 
 // The controls and handlers of the touch window.

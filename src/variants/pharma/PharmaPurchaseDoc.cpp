@@ -182,6 +182,11 @@ void TPharmaPurchDocDetails::AfterAddItem(TStoreDetItem *Line)
         return;
     if (Line->MedicineSN().isEmpty())
         Line->SetMedicineSN(QStringLiteral("0"));
+    // A return to the supplier takes a batch the store holds (offered as on a sale, or the
+    // one its pack's code or its invoice line names): a made-up "0" would take the stock
+    // of no batch.
+    if (Line->Doc() && Line->Doc()->StoreEffect() == deDecrease)
+        return;
     Line->SetBatchNo(QStringLiteral("0"));
 }
 

@@ -59,7 +59,7 @@ TEST_F(TouchNumInputTest, KeysBuildTheNumberText)
 }
 
 // OK gives what was typed; a point alone (no number) and OK on the untouched pad give the
-// value the pad opened on, as it was (a weighed 0.125 shown as 0.12 stays 0.125); Cancel
+// value the pad opened on, as it was (a weighed 0.125, shown as 0.125, stays 0.125); Cancel
 // gives the callers' default.
 TEST_F(TouchNumInputTest, OkGivesTheTypedAmountOrTheValueItOpenedOnAndCancelTheDefault)
 {
@@ -77,7 +77,8 @@ TEST_F(TouchNumInputTest, OkGivesTheTypedAmountOrTheValueItOpenedOnAndCancelTheD
         {"12", true, 25000, "2.50", Money::fromRaw(120000), false},        // typed over the value shown
         {"C.", true, 25000, "2.50", Money::fromRaw(25000), false},         // no number: the value opened on
         {".", true, 25000, "2.50", Money::fromRaw(25000), false},
-        {"", true, 1250, "0.12", Money::fromRaw(1250), false},             // untouched: unrounded
+        {"", true, 1250, "0.125", Money::fromRaw(1250), false},            // untouched: unrounded
+        {"", true, 12345, "1.2345", Money::fromRaw(12345), false},         // shown with its four decimals
         {"C5", false, 25000, "2.50", Money::fromRaw(990000), true},
     };
     for (const Case &c : cases) {
