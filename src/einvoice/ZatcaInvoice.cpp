@@ -1571,10 +1571,9 @@ bool TEgsDocIntegration::DoSave()
                     [code] {
                         ZatcaNotices().Tell(FormatModuleMsg(
                             ZatcaUserText("ZatcaSaleKept",
-                                          "Sale %s is saved without its e-invoice: this workstation's e-invoicing "
-                                          "unit is suspended (\"Suspend work\" in its settings). The e-invoice is "
-                                          "made and sent once that is cleared; meanwhile the sale waits in the "
-                                          "window Documents not Sent."),
+                                          "Sale %s is saved without its e-invoice: the e-invoicing unit is "
+                                          "suspended (\"Suspend work\" in its settings); the e-invoice is made "
+                                          "and sent once that is cleared."),
                             {code}));
                     },
                     Qt::QueuedConnection);

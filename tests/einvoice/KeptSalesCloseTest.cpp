@@ -392,8 +392,8 @@ TEST_F(KeptSalesClose, OneChainWhicheverPeriodSignsAndTheClosedPeriodsSalesFollo
         for (int r = 1; w->GetData() && r <= int(w->GetData()->RowCount()); ++r)
             rows << w->Grid1->CellText(1, r) + QLatin1Char('|') + w->Grid1->CellText(5, r) + QLatin1Char('|') +
                         w->Grid1->CellText(6, r);
-        EXPECT_EQ(rows, QStringList({refusedCode + QStringLiteral("|Refused|") + reason,
-                                     keptCode + QStringLiteral("|Kept while the unit was suspended|"),
+        EXPECT_EQ(rows, QStringList({refusedCode + QStringLiteral("|Refused (closed period)|") + reason,
+                                     keptCode + QStringLiteral("|Kept while the unit was suspended (closed period)|"),
                                      keptAfterCode + QStringLiteral("|Kept while the unit was suspended|")}));
         const QString from = QStringLiteral("This sale belongs to the closed period \"%1\": its e-invoice is made and "
                                             "sent there")
@@ -408,6 +408,29 @@ TEST_F(KeptSalesClose, OneChainWhicheverPeriodSignsAndTheClosedPeriodsSalesFollo
         EXPECT_TRUE(w->EdtResponse->toPlainText().contains(from));
         guitest::saveScreenshot(w.get(), QStringLiteral("not-sent-closed-period-en"));
         w.reset();
+        // The same in Arabic: the closed period's rows and where they are sent from.
+        UseLanguage(loArabic);
+        w.reset(MakeForm<TFrm_ZatcaNotSentDocs>());
+        w->setAttribute(Qt::WA_DeleteOnClose, false);
+        w->resize(1200, 420);
+        w->show();
+        QTest::mouseClick(w->BtnDisplayReport, Qt::LeftButton);
+        ASSERT_TRUE(w->GetData());
+        ASSERT_EQ(w->GetData()->RowCount(), 3);
+        EXPECT_EQ(w->Grid1->CellText(5, 1), QString::fromUtf8("مرفوضة (الفترة المقفلة)"));
+        EXPECT_EQ(w->Grid1->CellText(5, 3), QString::fromUtf8("محفوظة أثناء تعليق الوحدة"));
+        w->Grid1->FocusCell(1, 2, true);
+        w->RowChanged();
+        EXPECT_TRUE(w->EdtResponse->toPlainText().startsWith(keptCode));
+        EXPECT_TRUE(w->EdtResponse->toPlainText().endsWith(
+                      QString::fromUtf8("هذا البيع من الفترة المقفلة \"%1\": تُنشأ فاتورته الإلكترونية وتُرسل هناك، في "
+                                        "سلسلة الوحدة الواحدة. سجّل الدخول إلى تلك الفترة، وألغِ \"تعليق العمل\" في "
+                                        "إعدادات وحدتها إن كان محددا، ثم أرسله من نافذة المستندات غير المرسلة فيها.")
+                          .arg(closedName)))
+            << w->EdtResponse->toPlainText().toStdString();
+        guitest::saveScreenshot(w.get(), QStringLiteral("not-sent-closed-period-ar"));
+        w.reset();
+        UseLanguage(loLatin);
         // Looked at, the refusal is no longer told; the kept sale is, until it is sent.
         EXPECT_EQ(notice(), QString::fromUtf8(notices[1].Notice).arg(closedName, QStringLiteral("1"), keptCode));
 
@@ -525,12 +548,10 @@ TEST_F(KeptSalesClose, ASaleKeptByASuspendedUnitIsToldAtTheTill)
         TLangOption Lang;
         const char *Words;
     } cases[] = {
-        {loLatin, "Sale %1 is saved without its e-invoice: this workstation's e-invoicing unit is suspended (\"Suspend "
-                  "work\" in its settings). The e-invoice is made and sent once that is cleared; meanwhile the sale "
-                  "waits in the window Documents not Sent."},
-        {loArabic, "حُفظ البيع %1 بلا فاتورته الإلكترونية: وحدة الفوترة الإلكترونية لهذه المحطة معلّقة (\"تعليق العمل\" "
-                   "في إعداداتها). تُنشأ الفاتورة الإلكترونية وتُرسل بعد إلغاء التعليق؛ وإلى ذلك الحين ينتظر البيع في "
-                   "نافذة المستندات غير المرسلة."},
+        {loLatin, "Sale %1 is saved without its e-invoice: the e-invoicing unit is suspended (\"Suspend work\" in its "
+                  "settings); the e-invoice is made and sent once that is cleared."},
+        {loArabic, "حُفظ البيع %1 بلا فاتورته الإلكترونية: وحدة الفوترة الإلكترونية معلّقة (\"تعليق العمل\" في "
+                   "إعداداتها)؛ تُنشأ الفاتورة الإلكترونية وتُرسل بعد إلغاء التعليق."},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(int(c.Lang));

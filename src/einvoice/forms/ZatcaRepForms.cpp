@@ -448,8 +448,13 @@ QString TFrm_ZatcaNotSentDocs::GetGridColText(int ACol, int ARow, const QVariant
 {
     if (ACol == 0)
         return QString::number(ARow + 1);
-    if (ACol == 5)
+    if (ACol == 5) {
+        // A sale of the closed period says so: its number may be one this period gives too.
+        TAbstractRecordSet *data = GetData();
+        if (data && ARow < data->RowCount() && data->GetValue(ARow, 0).toLongLong() < 0)
+            return StateText(Value.toInt()) + text2(Lang(), " (closed period)", " (الفترة المقفلة)");
         return StateText(Value.toInt());
+    }
     if (ACol == 6) {
         TAbstractRecordSet *data = GetData();
         return data && ARow < data->RowCount() ? FReasons.value(data->GetValue(ARow, 0).toLongLong()) : QString();
