@@ -138,7 +138,21 @@ INSERT IGNORE INTO admn_msgs (MsgId, FormId, MsgTextA, MsgTextL) VALUES
 ('CloseSaleKept', 0, '%1 %2 (%3): حُفظ أثناء تعليق وحدة الفوترة الإلكترونية، ولم تُنشأ فاتورته الإلكترونية بعد',
  '%1 %2 (%3): kept while the e-invoicing unit was suspended, its e-invoice not made yet'),
 ('CloseSaleNotSent', 0, '%1 %2 (%3): فاتورته الإلكترونية بانتظار الإرسال إلى هيئة الزكاة والضريبة والجمارك',
- '%1 %2 (%3): its e-invoice waits to be sent to the tax authority');
+ '%1 %2 (%3): its e-invoice waits to be sent to the tax authority'),
+('NotifyZatcaDatedAhead', 0,
+ 'لم يُحفظ البيع: تاريخه %s، بعد اليوم (%s)، وترفض هيئة الزكاة والضريبة والجمارك فاتورة إلكترونية مؤرخة بعد يوم إنشائها. أرّخه باليوم؛ وحيث تبدأ هذه الفترة بعد اليوم (سنة أُقفلت قبل نهايتها) تُنشأ المبيعات بفواتيرها الإلكترونية ابتداء من أول يوم فيها.',
+ 'The sale is not saved: it is dated %s, after today (%s), and the tax authority refuses an e-invoice dated after the day it is made. Date it today; where this period begins after today (a year closed before its end), sales with e-invoices are made from its first day on.'),
+('ZatcaSaleKept', 0,
+ 'حُفظ البيع %s بلا فاتورته الإلكترونية: وحدة الفوترة الإلكترونية معلّقة ("تعليق العمل" في إعداداتها)؛ تُنشأ الفاتورة الإلكترونية وتُرسل بعد إلغاء التعليق.',
+ 'Sale %s is saved without its e-invoice: the e-invoicing unit is suspended ("Suspend work" in its settings); the e-invoice is made and sent once that is cleared.'),
+('ZatcaClosedPeriodSale', 0,
+ 'هذا البيع من الفترة المقفلة "%s": تُنشأ فاتورته الإلكترونية وتُرسل هناك، في سلسلة الوحدة الواحدة. سجّل الدخول إلى تلك الفترة، وألغِ "تعليق العمل" في إعدادات وحدتها إن كان محددا، ثم أرسله من نافذة المستندات غير المرسلة فيها.',
+ 'This sale belongs to the closed period "%s": its e-invoice is made and sent there, in the unit''s one chain. Log in to that period, clear "Suspend work" in its unit''s settings where it is ticked, and send it from its Documents not Sent.'),
+('ZatcaClosedPeriodNotice', 0,
+ 'تحوي الفترة المقفلة "%s" عدد %s من المبيعات بلا فاتورة إلكترونية قبلتها هيئة الزكاة والضريبة والجمارك (محفوظة أو بانتظار الإرسال أو مرفوضة): %s. تُنشأ فواتيرها الإلكترونية وتُرسل من تلك الفترة: سجّل الدخول إليها، وألغِ "تعليق العمل" في إعدادات وحدتها إن كان محددا، ثم أرسلها من نافذة المستندات غير المرسلة فيها.',
+ 'The closed period "%s" holds %s sales without an e-invoice the tax authority accepted (kept, waiting or refused): %s. Their e-invoices are made and sent from that period: log in to it, clear "Suspend work" in its unit''s settings where it is ticked, and send them from its Documents not Sent.'),
+('CloseSaleRefused', 0, '%1 %2 (%3): رفضت هيئة الزكاة والضريبة والجمارك فاتورته الإلكترونية',
+ '%1 %2 (%3): the tax authority refused its e-invoice');
 
 -- A standard invoice whose buyer lacks what the authority's rules ask of its address: the
 -- customer, what its national address lacks, and where to fill it in.

@@ -539,6 +539,18 @@ QString notStoredText(const TDbObject &Db)
     return withServerWords(ZatcaUserText("ZatcaNotStored", "The e-invoice was not stored. Try again."), Db);
 }
 
+// A sale dated after today: the authority refuses an e-invoice issued ahead of the day it is
+// made. Said with the sale's date and today's.
+QString datedAheadText(int DocDate)
+{
+    return FormatModuleMsg(ZatcaUserText("NotifyZatcaDatedAhead",
+                                         "The sale is not saved: it is dated %s, after today (%s), and the tax "
+                                         "authority refuses an e-invoice dated after the day it is made. Date it "
+                                         "today; where this period begins after today (a year closed before its "
+                                         "end), sales with e-invoices are made from its first day on."),
+                           {DateToStr(DocDate), DateToStr(TodayDayNumber())});
+}
+
 QString typeUnclearText()
 {
     return ZatcaUserText("ZatcaTypeUnclear",
@@ -934,6 +946,10 @@ bool TZatcaInvoice::LoadFromDoc(TSalePurchDoc *Doc)
         throw std::runtime_error(ZatcaUserText("ZatcaPaidInFull", "A simplified tax invoice is issued only paid in full: "
                                                                   "take the whole amount, then save.")
                                      .toStdString());
+    // Never an issue date after the day the e-invoice is made (a kept sale is made on a later
+    // day, never an earlier one).
+    if (b->DocDate() > TodayDayNumber())
+        throw std::runtime_error(datedAheadText(b->DocDate()).toStdString());
     h.FInvUUId = g;
     FEgs_info->uuid = g;
     h.FInvCounter = quint32(FDoc->DocId());
@@ -1502,6 +1518,12 @@ bool TEgsDocIntegration::DoValidate()
     auto *doc = dynamic_cast<TSalePurchDoc *>(FDoc);
     if (!doc || !doc->TypeData() || doc->TypeData()->CustEffect() == deNone)
         return true;
+    // Dated ahead (a period that begins after today dates its sales on its first day): the
+    // authority would refuse the e-invoice, kept ones too, made before that day.
+    if (TDocBasic *b = doc->Data(); b && b->DocDate() > TodayDayNumber()) {
+        NotifyParentDoc(seZatcaDatedAhead, {DateToStr(b->DocDate()), DateToStr(TodayDayNumber())});
+        return false;
+    }
     QString name, missing;
     if (!missingBuyerAddress(doc, name, missing))
         return true;
@@ -1534,10 +1556,33 @@ bool TEgsDocIntegration::DoSave()
     // (the server's refusal is the save's).
     if (FZatcaInvoice->UnitPaused()) {
         TDbObject db(DbEngine());
-        return db.ExecuteSimpleQuery(SFormat(QStringLiteral("INSERT IGNORE INTO zatca_egs_kept (DocId, EgsId) "
-                                                            "VALUES ($D, $E)"),
-                                             QStringLiteral("$D,$E"), {doc->DocId(), FZatcaInvoice->EgsDb()->Idx()}))
-               >= 0;
+        if (db.ExecuteSimpleQuery(SFormat(QStringLiteral("INSERT IGNORE INTO zatca_egs_kept (DocId, EgsId) "
+                                                         "VALUES ($D, $E)"),
+                                          QStringLiteral("$D,$E"), {doc->DocId(), FZatcaInvoice->EgsDb()->Idx()}))
+            < 0)
+            return false;
+        // The cashier is told, sale by sale, that the unit keeps them (a unit may come
+        // suspended into a new period without anyone at the till knowing).
+        const QString code = doc->Data() ? doc->Data()->DocCode() : QString();
+        const auto tell = [code] {
+            if (QCoreApplication *app = QCoreApplication::instance())
+                QMetaObject::invokeMethod(
+                    app,
+                    [code] {
+                        ZatcaNotices().Tell(FormatModuleMsg(
+                            ZatcaUserText("ZatcaSaleKept",
+                                          "Sale %s is saved without its e-invoice: the e-invoicing unit is "
+                                          "suspended (\"Suspend work\" in its settings); the e-invoice is made "
+                                          "and sent once that is cleared."),
+                            {code}));
+                    },
+                    Qt::QueuedConnection);
+        };
+        if (TAbstractDbEngine *e = DbEngine())
+            e->AfterCommit(this, tell);
+        else
+            tell();
+        return true;
     }
     FZatcaInvoice->SetDoc(doc);
     FZatcaInvoice->SetSendEngine(DbEngine());

@@ -4,18 +4,21 @@
 #include <QStringList>
 
 #include "appcore/AppBaseHelper.h"
+#include "appcore/AppConsts.h"
 #include "appcore/forms/FormClasses.h"
 #include "appcore/mainwin/MainNotices.h"
 #include "documents/CustomModule.h"
 #include "einvoice/ZatcaSettings.h"
 #include "einvoice/forms/ZatcaRepForms.h"
 #include "foundation/DbObject.h"
+#include "foundation/SqlIdent.h"
 #include "foundation/db/AbstractDbEngine.h"
 #include "foundation/db/AbstractRecordSet.h"
 
 namespace {
 
 const QString NoticeKey = QStringLiteral("ZatcaRefused");
+const QString ClosedNoticeKey = QStringLiteral("ZatcaClosedPeriod");
 // The sales named in the notice; the rest are counted.
 constexpr int NamedAtMost = 10;
 
@@ -43,6 +46,16 @@ bool keepsMarks(TDbObject &Db)
     return has;
 }
 
+// Whether the closed period's database keeps the marks too.
+bool closedKeepsMarks(TDbObject &Db, const QString &Closed)
+{
+    const QVariant n = Db.GetValue(QStringLiteral("SELECT COUNT(*) FROM information_schema.COLUMNS WHERE "
+                                                  "TABLE_SCHEMA='%1' AND TABLE_NAME='doc_tax_invoices' AND "
+                                                  "COLUMN_NAME='Seen'")
+                                       .arg(Closed));
+    return n.isValid() && n.toInt() > 0;
+}
+
 int branch()
 {
     const int b = AppBaseHelper ? int(AppBaseHelper->WorkUser().UserBranch) : 0;
@@ -61,9 +74,66 @@ void openNotSent()
 
 } // namespace
 
+namespace {
+
+// The sales of the branch that the period closed before this one holds without an e-invoice
+// the authority accepted: kept by a suspended unit, waiting to be sent, or refused and not
+// yet looked at. Told until that period has made and sent them (or the refusals were
+// looked at), with where they are sent from.
+void tellClosedPeriod(TAbstractDbEngine *E)
+{
+    if (!E || !AppBaseHelper || AppBaseHelper->WorkUser().UserId == 0) {
+        MainNotices().Withdraw(ClosedNoticeKey);
+        return;
+    }
+    const QString closed = ZatcaClosedPeriodDb(E);
+    TDbObject db(E);
+    if (closed.isEmpty() || !closedKeepsMarks(db, closed)) {
+        MainNotices().Withdraw(ClosedNoticeKey);
+        return;
+    }
+    const QString in = closed + QLatin1Char('.');
+    auto rs = db.CreateRecordSet(
+        QStringLiteral("SELECT d.DocCode FROM %1docs AS d LEFT JOIN %1doc_tax_invoices AS t ON t.DocId=d.DocId LEFT "
+                       "JOIN %1zatca_egs_kept AS k ON k.DocId=d.DocId WHERE (d.BranchId=%2) AND ((t.State=0) OR "
+                       "(t.State=2 AND t.Seen=0) OR (t.DocId IS NULL AND k.DocId IS NOT NULL)) AND (d.DocDate <= (SELECT "
+                       "SettingValue FROM %1admn_settings WHERE SettingName='EndDate')) ORDER BY d.DocId")
+            .arg(in, QString::number(branch())));
+    if (!rs)
+        return;
+    const qint64 count = rs->RowCount();
+    if (count == 0) {
+        MainNotices().Withdraw(ClosedNoticeKey);
+        return;
+    }
+    QStringList codes;
+    for (qint64 r = 0; r < count && r < NamedAtMost && rs->MoveTo(r); ++r)
+        codes << rs->GetFieldValue(0).toString();
+    if (count > NamedAtMost)
+        codes << QStringLiteral("...");
+    QString name = closed;
+    if (name.startsWith(AppConsts::DbId, Qt::CaseInsensitive))
+        name = name.mid(AppConsts::DbId.size());
+    TMainNotice n;
+    n.Key = ClosedNoticeKey;
+    n.Text = FormatModuleMsg(ZatcaUserText("ZatcaClosedPeriodNotice",
+                                           "The closed period \"%s\" holds %s sales without an e-invoice the tax "
+                                           "authority accepted (kept, waiting or refused): %s. Their e-invoices are "
+                                           "made and sent from that period: log in to it, clear \"Suspend work\" in "
+                                           "its unit's settings where it is ticked, and send them from its Documents "
+                                           "not Sent."),
+                             {name, QString::number(count), codes.join(QStringLiteral(", "))});
+    n.Action = ZatcaUserText("ZatcaOpenNotSent", "Documents not Sent");
+    n.Open = [] { openNotSent(); };
+    MainNotices().Post(n);
+}
+
+} // namespace
+
 void TellZatcaRefusals()
 {
     TAbstractDbEngine *e = engine();
+    tellClosedPeriod(e);
     if (!e || !AppBaseHelper || AppBaseHelper->WorkUser().UserId == 0) {
         MainNotices().Withdraw(NoticeKey);
         return;
@@ -112,20 +182,20 @@ void TellZatcaRefusals()
     MainNotices().Post(n);
 }
 
-void ZatcaRefusalsShown(const QList<qint64> &DocIds)
+void ZatcaRefusalsShown(const QList<qint64> &DocIds, const QString &Db)
 {
     TAbstractDbEngine *e = engine();
-    if (DocIds.isEmpty() || !e)
+    if (DocIds.isEmpty() || !e || (!Db.isEmpty() && !IsSafeIdentifier(Db)))
         return;
     TDbObject db(e);
-    if (!keepsMarks(db))
+    if (Db.isEmpty() ? !keepsMarks(db) : !closedKeepsMarks(db, Db))
         return;
     QStringList ids;
     for (qint64 id : DocIds)
         ids << QString::number(id);
-    db.ExecuteSimpleQuery(QStringLiteral("UPDATE doc_tax_invoices SET Seen=1 WHERE (State=2) AND (Seen=0) AND DocId IN "
-                                         "(%1)")
-                              .arg(ids.join(QLatin1Char(','))));
+    db.ExecuteSimpleQuery(QStringLiteral("UPDATE %2doc_tax_invoices SET Seen=1 WHERE (State=2) AND (Seen=0) AND DocId "
+                                         "IN (%1)")
+                              .arg(ids.join(QLatin1Char(',')), Db.isEmpty() ? QString() : Db + QLatin1Char('.')));
     TellZatcaRefusals();
 }
 

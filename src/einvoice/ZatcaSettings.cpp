@@ -17,6 +17,7 @@
 #include "foundation/DbObject.h"
 #include "foundation/JsonObjects.h"
 #include "foundation/SimpleStringList.h"
+#include "foundation/SqlIdent.h"
 #include "foundation/SqlTemplates.h"
 #include "foundation/config/LocalConfig.h"
 #include "foundation/buffers/MyBuffer.h"
@@ -269,24 +270,57 @@ bool IsDocReportedToZatca(qint64 DocId)
     return n.isValid() && n.toLongLong() > 0;
 }
 
-QString GetEgsNotSentDocsSql(int BranchId, int FromDate, int ToDate)
+QString ZatcaClosedPeriodDb(TAbstractDbEngine *Engine)
+{
+    TDbObject db(Engine);
+    const QString name =
+        db.GetValue(QStringLiteral("SELECT SettingValue FROM admn_settings WHERE SettingName='OldDb'")).toString().trimmed();
+    if (name.isEmpty() || !IsSafeIdentifier(name))
+        return QString();
+    // A period restored alone, without the one before it, has nothing to show of it.
+    const QVariant n = db.GetValue(QStringLiteral("SELECT COUNT(*) FROM information_schema.TABLES WHERE TABLE_SCHEMA='%1' "
+                                                  "AND TABLE_NAME IN ('docs', 'doc_tax_invoices', 'zatca_egs_kept')")
+                                       .arg(name));
+    return n.isValid() && n.toInt() == 3 ? name : QString();
+}
+
+QString GetEgsNotSentDocsSql(int BranchId, int FromDate, int ToDate, const QString &ClosedDb)
 {
     const QString tab = QStringLiteral("\t");
-    const QString sql =
-        QStringLiteral(" SELECT   d.DocId, d.DocCode, dt.DocTypeName$LangChar, d.DocDateStr, sc.CustName$LangChar, "
+    // $Db names the database of the closed period, else nothing; $Id is the id as listed.
+    const QString part =
+        QStringLiteral(" SELECT   $Id, d.DocCode, dt.DocTypeName$LangChar, d.DocDateStr, sc.CustName$LangChar, "
                        "IF(tx.DocId IS NOT NULL, tx.State, IF(k.DocId IS NOT NULL, 3, -1)) AS TaxState  FROM  ") +
-        tab + QStringLiteral("docs AS d ") + tab +
-        QStringLiteral("INNER JOIN admn_doc_types AS dt ON d.DocTypeId = dt.DocTypeId ") + tab +
-        QStringLiteral("INNER JOIN docs_sales AS ds ON ds.DocId = d.DocId ") + tab +
-        QStringLiteral("INNER JOIN sal_customers AS sc ON ds.CustId = sc.CustId ") + tab +
-        QStringLiteral("LEFT JOIN doc_tax_invoices AS tx ON tx.DocId = d.DocId ") + tab +
-        QStringLiteral("LEFT JOIN zatca_egs_kept AS k ON k.DocId = d.DocId WHERE   (d.MainType=3) AND (d.DocEffect <> "
-                       "0) AND (d.DocTypeId <> 300)   AND (d.BranchId=$BId) AND (tx.DocId IS NULL OR tx.State <> 1) $DCond "
-                       "ORDER BY d.DocId");
+        tab + QStringLiteral("$Dbdocs AS d ") + tab +
+        QStringLiteral("INNER JOIN $Dbadmn_doc_types AS dt ON d.DocTypeId = dt.DocTypeId ") + tab +
+        QStringLiteral("INNER JOIN $Dbdocs_sales AS ds ON ds.DocId = d.DocId ") + tab +
+        QStringLiteral("INNER JOIN $Dbsal_customers AS sc ON ds.CustId = sc.CustId ") + tab +
+        QStringLiteral("LEFT JOIN $Dbdoc_tax_invoices AS tx ON tx.DocId = d.DocId ") + tab +
+        QStringLiteral("LEFT JOIN $Dbzatca_egs_kept AS k ON k.DocId = d.DocId WHERE   (d.MainType=3) AND (d.DocEffect <> "
+                       "0) AND (d.DocTypeId <> 300)   AND (d.BranchId=$BId) AND (tx.DocId IS NULL OR tx.State <> 1) $DCond");
     // The days are written into the conditions here: a value's text is not searched for
     // later names. In the documents' order: "send all" sends them so.
-    return SFormat(sql, QStringLiteral("$BId,$LangChar,$DCond"),
-                   {BranchId, langChar(), dateCond(QStringLiteral("d.DocDate"), FromDate, ToDate, false)});
+    // The tables' database goes in before the values, as a checked name.
+    const auto in = [&part](const QString &Db) {
+        return QString(part).replace(QStringLiteral("$Db"), Db.isEmpty() ? QString() : SqlIdentText(Db) + QLatin1Char('.'));
+    };
+    const QString current = SFormat(in(QString()), QStringLiteral("$Id,$BId,$LangChar,$DCond"),
+                                    {QStringLiteral("d.DocId"), BranchId, langChar(),
+                                     dateCond(QStringLiteral("d.DocDate"), FromDate, ToDate, false)});
+    if (ClosedDb.isEmpty() || !IsSafeIdentifier(ClosedDb))
+        return current + QStringLiteral(" ORDER BY d.DocId");
+    // The closed period's sales whose e-invoices it kept, made and did not send, or had
+    // refused, up to its end (those after it came to this period) whatever the days asked:
+    // first, by their ids as negatives (the two periods' ids may meet). Only those: its
+    // sales of before e-invoicing never had one.
+    const QString closed =
+        SFormat(in(ClosedDb), QStringLiteral("$Id,$BId,$LangChar,$DCond"),
+                {QStringLiteral("-CAST(d.DocId AS SIGNED) AS DocId"), BranchId, langChar(),
+                 QStringLiteral("AND (tx.State IN (0, 2) OR (tx.DocId IS NULL AND k.DocId IS NOT NULL)) AND "
+                                "(d.DocDate <= (SELECT SettingValue FROM ") +
+                     SqlIdentText(ClosedDb) + QStringLiteral(".admn_settings WHERE SettingName='EndDate'))")});
+    return QStringLiteral("SELECT * FROM (") + closed + QStringLiteral(" UNION ALL ") + current +
+           QStringLiteral(") AS u ORDER BY (u.DocId > 0), ABS(u.DocId)");
 }
 
 QString GetEgsReportingStatusSql(int UnitIdx, int FromDate, int ToDate, int StatusCode)
@@ -345,7 +379,7 @@ QString GetEGS_StausData(int ResultIdx)
     return text.isEmpty() ? text : JSON_HumanReadable(text);
 }
 
-QHash<qint64, QString> ZatcaLastAnswerReasons(const QList<qint64> &DocIds)
+QHash<qint64, QString> ZatcaLastAnswerReasons(const QList<qint64> &DocIds, const QString &Db)
 {
     QHash<qint64, QString> reasons;
     if (DocIds.isEmpty())
@@ -355,10 +389,10 @@ QHash<qint64, QString> ZatcaLastAnswerReasons(const QList<qint64> &DocIds)
         ids << QString::number(id);
     TDbObject db;
     auto rs = db.CreateRecordSet(
-        QStringLiteral("SELECT r.DocId, r.`Data`, LEFT(r.`Data`,2) FROM doc_tax_rep_result AS r INNER JOIN (SELECT "
-                       "MAX(Idx) AS Idx FROM doc_tax_rep_result WHERE (DocId IN (%1)) AND (Action IN ('R','C')) GROUP BY "
-                       "DocId) AS l ON l.Idx = r.Idx")
-            .arg(ids.join(QLatin1Char(','))));
+        QStringLiteral("SELECT r.DocId, r.`Data`, LEFT(r.`Data`,2) FROM %2doc_tax_rep_result AS r INNER JOIN (SELECT "
+                       "MAX(Idx) AS Idx FROM %2doc_tax_rep_result WHERE (DocId IN (%1)) AND (Action IN ('R','C')) "
+                       "GROUP BY DocId) AS l ON l.Idx = r.Idx")
+            .arg(ids.join(QLatin1Char(',')), Db.isEmpty() ? QString() : SqlIdentText(Db) + QLatin1Char('.')));
     for (qint64 r = 0; rs && r < rs->RowCount() && rs->MoveTo(r); ++r) {
         const QString text = storedAnswerText(rs.get(), 1);
         const TJsonDoc envelope = TJsonDoc::parse(text.toStdString(), nullptr, false);

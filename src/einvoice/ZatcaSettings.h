@@ -75,13 +75,19 @@ bool IsDocReportedToZatca(qint64 DocId);
 // Where a document of the not-sent list stands (its column TaxState): no e-invoice made yet,
 // its e-invoice waiting (pending), refused, or kept by a suspended unit for its timed pass.
 enum TZatcaNotSentState { znsNotMade = -1, znsWaiting = 0, znsRefused = 2, znsKept = 3 };
+// The database of the period closed before this one (its setting OldDb) when this server
+// holds it, else empty; read on Engine (the default one when none).
+QString ZatcaClosedPeriodDb(TAbstractDbEngine *Engine = nullptr);
 // The branch's sales documents with no accepted e-invoice (none stored, pending or refused),
 // within the days (0 = open): id, code, type, date, customer and where it stands
-// (TZatcaNotSentState).
-QString GetEgsNotSentDocsSql(int BranchId, int FromDate, int ToDate);
+// (TZatcaNotSentState). With ClosedDb, first the closed period's sales whose e-invoices it
+// kept, has pending or had refused, up to its end whatever the days asked, their ids as
+// negatives.
+QString GetEgsNotSentDocsSql(int BranchId, int FromDate, int ToDate, const QString &ClosedDb = QString());
 // The authority's reasons in its last answer to the reporting or clearance of each document
-// (ZatcaAnswerReason), by document; none for a document never answered.
-QHash<qint64, QString> ZatcaLastAnswerReasons(const QList<qint64> &DocIds);
+// (ZatcaAnswerReason), by document; none for a document never answered. Read in Db (this
+// database when empty).
+QHash<qint64, QString> ZatcaLastAnswerReasons(const QList<qint64> &DocIds, const QString &Db = QString());
 // The unit's action log within the days, with a status filter: 0 or 15 all, else a set of
 // 1 rejected, 2 accepted, 4 accepted with warnings, 8 no connection.
 QString GetEgsReportingStatusSql(int UnitIdx, int FromDate, int ToDate, int StatusCode);

@@ -61,6 +61,7 @@ void TSaleModule::RegisterModuleErrors()
                   {seNoZatcaComponent, "NotifyNoZatcaComponent"},
                   {seZatcaNotStored, "NotifyZatcaNotStored"},
                   {seZatcaBuyerAddress, "NotifyZatcaBuyerAddress"},
+                  {seZatcaDatedAhead, "NotifyZatcaDatedAhead"},
                   {seNoSellerVatNumber, "NotifyNoSellerVatNumber"}};
     for (const auto &e : errors)
         RegisterModuleError(e.Code, QString::fromLatin1(e.Key));

@@ -57,6 +57,8 @@ enum : int {
     // A standard invoice whose buyer lacks the national address its e-invoice must carry:
     // the refusal, in words, follows.
     seZatcaBuyerAddress = 3022,
+    // A sale dated after today (its e-invoice would be issued ahead): its date and today's.
+    seZatcaDatedAhead = 3023,
     // A tax invoice of a company without a valid VAT number of its own.
     seNoSellerVatNumber = 3040,
 };

@@ -12,6 +12,7 @@
 #include <QTest>
 #include <QPointer>
 #include <QProgressBar>
+#include <QRegularExpression>
 #include <QPushButton>
 
 #include "../controls/GuiFixture.h"
@@ -225,7 +226,13 @@ TEST_F(YearClose, OpensTheNewPeriodWithTheStockAndBalancesOfTheEndDate)
             out << o.KindWord() + QLatin1Char(' ') + o.Name + QLatin1Char('|') + o.SqlMode + QLatin1Char('|') + o.Create;
         return out;
     };
-    const QStringList oldObjects = objects(DbName);
+    QStringList oldObjects = objects(DbName);
+    // But one: the closed period reads its e-invoicing units' chains from the new period's
+    // table, which both advance.
+    const QStringList chain = oldObjects.filter(QRegularExpression(QStringLiteral("^VIEW zatca_egs_chain\\|")));
+    ASSERT_EQ(chain.size(), 1) << oldObjects.join(QLatin1Char('\n')).toStdString();
+    EXPECT_TRUE(chain.first().contains(QStringLiteral("`%1`.`zatca_egs_chain`").arg(New))) << chain.first().toStdString();
+    oldObjects.removeAll(chain.first());
     EXPECT_GE(oldObjects.filter(QStringLiteral("VIEW ")).size(), 3);
     EXPECT_GE(oldObjects.filter(QStringLiteral("PROCEDURE ")).size(), 5);
     EXPECT_EQ(objects(New), oldObjects);

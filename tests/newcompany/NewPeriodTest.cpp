@@ -141,8 +141,12 @@ protected:
     // What the closed database holds that the new period lacks, and the other way round.
     void ExpectTheSameSchema(const QString &Closed, const QString &NewPeriod)
     {
-        const QSet<QString> closed = SchemaOf(Closed), period = SchemaOf(NewPeriod);
+        QSet<QString> closed = SchemaOf(Closed), period = SchemaOf(NewPeriod);
         EXPECT_GT(closed.size(), 100);
+        // But one: the closed period reads its e-invoicing units' chains from the new
+        // period's table, which both advance.
+        EXPECT_TRUE(closed.remove(QStringLiteral("table zatca_egs_chain VIEW")));
+        EXPECT_TRUE(period.remove(QStringLiteral("table zatca_egs_chain BASE TABLE")));
         QStringList missing = (closed - period).values(), extra = (period - closed).values();
         missing.sort();
         extra.sort();

@@ -691,7 +691,7 @@ bool TJoin_FrmEndInterval::DoYearClose()
     if (FRunning || !FYearCloser)
         return false;
     // Every question before the closer starts its work (and its transactions).
-    if (!AcceptLeftUndone() || !DecideBalances())
+    if (!AcceptLeftUndone() || !AcceptEinvoicingAhead() || !DecideBalances())
         return false;
     FRunning = true;
     FJobErrors.clear();
@@ -733,18 +733,55 @@ bool TJoin_FrmEndInterval::AcceptLeftUndone()
     // Texts carry their line breaks as the two characters backslash and n.
     const QString ask =
         Text("eySalesNotSent",
-             "These sales of the period have no e-invoice that the tax authority accepted yet:\\n%s\\nOnce the period "
-             "is closed no one works in it, so these e-invoices would never be made or sent. To send them first, "
-             "clear \"Suspend work\" in the settings of the e-invoicing unit (its timed pass then makes them, a few a "
-             "minute) and send them from VAT and E-invoicing > Documents not Sent.\\nYes: close the period all the "
-             "same.\\nNo: close it later.",
-             "مبيعات الفترة هذه ليس لها بعد فاتورة إلكترونية قبلتها هيئة الزكاة والضريبة والجمارك:\\n%s\\nبعد "
-             "إقفال الفترة لا يعمل فيها أحد، فلن تُنشأ هذه الفواتير الإلكترونية ولن تُرسل أبدا. لإرسالها أولا ألغِ "
-             "\"تعليق العمل\" في إعدادات وحدة الفوترة الإلكترونية (فينشئها المرور الدوري، بضع فواتير كل دقيقة) ثم "
-             "أرسلها من الضريبة والفوترة > المستندات غير المرسلة.\\nنعم: أقفل الفترة مع ذلك.\\nلا: أقفلها لاحقا.")
+             "These sales of the period have no e-invoice that the tax authority accepted:\\n%s\\nThey stay in the "
+             "closed period, which goes on making and sending their e-invoices in the e-invoicing unit's one chain "
+             "(the new period continues the same counter): log in to the closed period, clear \"Suspend work\" in "
+             "its unit's settings (its timed pass then makes them, a few a minute) and send them from VAT and "
+             "E-invoicing > Documents not Sent, which also shows the tax authority's reasons for a refusal. The new "
+             "period names them in its notice and in its Documents not Sent.\\nYes: close the period now.\\nNo: "
+             "close it later.",
+             "مبيعات الفترة هذه ليس لها فاتورة إلكترونية قبلتها هيئة الزكاة والضريبة والجمارك:\\n%s\\nتبقى في "
+             "الفترة المقفلة، التي تواصل إنشاء فواتيرها الإلكترونية وإرسالها في سلسلة وحدة الفوترة الإلكترونية "
+             "الواحدة (تكمل الفترة الجديدة العداد نفسه): سجّل الدخول إلى الفترة المقفلة، وألغِ \"تعليق العمل\" في "
+             "إعدادات وحدتها (فينشئها المرور الدوري، بضع فواتير كل دقيقة) ثم أرسلها من الضريبة والفوترة > المستندات "
+             "غير المرسلة، التي تعرض أيضا أسباب الهيئة للرفض. وتذكرها الفترة الجديدة في تنبيهها وفي نافذة المستندات "
+             "غير المرسلة.\\nنعم: أقفل الفترة الآن.\\nلا: أقفلها لاحقا.")
             .replace(QStringLiteral("\\n"), QStringLiteral("\n"))
             .replace(QStringLiteral("%s"), lines.join(QLatin1Char('\n')));
     return MsgBox(ask, {msbYes, msbNo}, msiWarning) == msbYes;
+}
+
+bool TJoin_FrmEndInterval::AcceptEinvoicingAhead()
+{
+    // Closed before its end, the period leaves today before the new one begins, which dates
+    // every sale on its first day: with e-invoicing on, those sales are refused until then
+    // (the tax authority refuses an e-invoice dated ahead of the day it is made).
+    if (FEndDate <= TodayDayNumber())
+        return true;
+    const QVariant units = FYearCloser->GetValue(
+        QStringLiteral("SELECT COUNT(*) FROM information_schema.TABLES WHERE TABLE_SCHEMA=%1 AND "
+                       "TABLE_NAME='zatca_egs_data'")
+            .arg(QLatin1Char('\'') + EscapeSqlText(FYearCloser->GetWorkDb()) + QLatin1Char('\'')));
+    if (!units.isValid() || units.toInt() == 0)
+        return true;
+    const QVariant n = FYearCloser->GetValue(
+        FYearCloser->FormatSql(QStringLiteral("SELECT COUNT(*) FROM $OldDb.zatca_egs_data")));
+    if (!n.isValid() || n.toInt() == 0)
+        return true;
+    const QString ask =
+        Text("eyEinvoicingAhead",
+             "E-invoicing is on, and the new period begins on %1, after today. Until that day no sale can be "
+             "saved with its e-invoice: the tills and the sales windows refuse every sale (the tax authority "
+             "refuses an e-invoice dated after the day it is made), and the closed period saves nothing.\\nYes: "
+             "close the period now all the same.\\nNo: close it later, on %2 or after.",
+             "الفوترة الإلكترونية مفعّلة، وتبدأ الفترة الجديدة في %1، بعد اليوم. حتى ذلك اليوم لا يمكن حفظ أي بيع "
+             "بفاتورته الإلكترونية: ترفض نقاط البيع ونوافذ المبيعات كل بيع (ترفض هيئة الزكاة والضريبة والجمارك "
+             "فاتورة إلكترونية مؤرخة بعد يوم إنشائها)، ولا تحفظ الفترة المقفلة شيئا.\\nنعم: أقفل الفترة الآن مع "
+             "ذلك.\\nلا: أقفلها لاحقا، في %2 أو بعده.")
+            .replace(QStringLiteral("\\n"), QStringLiteral("\n"));
+    return MsgBox(ask.arg(DateToStr(FEndDate + 1), DateToStr(FEndDate)), {msbYes, msbNo}, msiWarning, QString(),
+                  msdButton2)
+           == msbYes;
 }
 
 bool TJoin_FrmEndInterval::AcceptEndAhead()

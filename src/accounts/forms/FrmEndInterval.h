@@ -122,8 +122,12 @@ private:
     // ledger holds them, named with both figures, and the owner's choice (false: not now).
     bool DecideBalances();
     // Before the close starts: the documents of the period left undone (sales whose
-    // e-invoices are not made or not sent), named, and whether to close all the same.
+    // e-invoices are not made, not sent or refused), named, and whether to close all the same.
     bool AcceptLeftUndone();
+    // Before the close starts, with e-invoicing on and the period's end not yet behind:
+    // that no sale can be saved until the new period begins, and whether to close all the
+    // same (No by default).
+    bool AcceptEinvoicingAhead();
     // A period that ends after today is closed only when the owner says so.
     bool AcceptEndAhead();
     // The closing account the account links name: the account of the owners' equity that

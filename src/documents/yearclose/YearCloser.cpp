@@ -959,31 +959,66 @@ QStringList TMYCloseAdmin::DocumentsLeftUndone()
 {
     if (!TableExists(QStringLiteral("zatca_egs_kept")) || !TableExists(QStringLiteral("doc_tax_invoices")))
         return {};
-    // From the two short lists, not from the documents: the kept sales and the invoices
-    // pending. A kept sale whose e-invoice was made since waits to be sent; one already
-    // answered leaves the list at the sender's next pass.
+    // From the short lists, not from the documents: the kept sales and the invoices pending
+    // or refused. A kept sale whose e-invoice was made since waits to be sent, or was
+    // refused; one accepted leaves the list at the sender's next pass.
     auto rs = FYearCloser->CreateRecordSet(FYearCloser->FormatSql(
-        QStringLiteral("SELECT d.DocCode, dt.DocTypeName%1, d.DocDate, (t.DocId IS NULL) AS Kept FROM (SELECT DocId "
-                       "FROM $OldDb.zatca_egs_kept UNION SELECT DocId FROM $OldDb.doc_tax_invoices WHERE State=0) AS x "
-                       "INNER JOIN $OldDb.docs AS d ON d.DocId=x.DocId INNER JOIN $OldDb.admn_doc_types AS dt ON "
-                       "dt.DocTypeId=d.DocTypeId LEFT JOIN $OldDb.doc_tax_invoices AS t ON t.DocId=x.DocId WHERE "
-                       "(d.DocDate<=$EndDate) AND (t.DocId IS NULL OR t.State=0) ORDER BY d.DocDate, d.DocId")
+        QStringLiteral("SELECT d.DocCode, dt.DocTypeName%1, d.DocDate, IFNULL(t.State, -1) AS TaxState FROM (SELECT "
+                       "DocId FROM $OldDb.zatca_egs_kept UNION SELECT DocId FROM $OldDb.doc_tax_invoices WHERE State "
+                       "IN (0, 2)) AS x INNER JOIN $OldDb.docs AS d ON d.DocId=x.DocId INNER JOIN $OldDb.admn_doc_types "
+                       "AS dt ON dt.DocTypeId=d.DocTypeId LEFT JOIN $OldDb.doc_tax_invoices AS t ON t.DocId=x.DocId "
+                       "WHERE (d.DocDate<=$EndDate) AND (t.DocId IS NULL OR t.State IN (0, 2)) ORDER BY d.DocDate, "
+                       "d.DocId")
             .arg(LangChar())));
     if (!rs)
         return {};
     const QString kept = TMyErrorList::GetMsgById(QStringLiteral("CloseSaleKept"));
     const QString waiting = TMyErrorList::GetMsgById(QStringLiteral("CloseSaleNotSent"));
+    const QString refused = TMyErrorList::GetMsgById(QStringLiteral("CloseSaleRefused"));
     QStringList said;
-    for (qint64 r = 0; r < rs->RowCount() && rs->MoveTo(r); ++r)
+    for (qint64 r = 0; r < rs->RowCount() && rs->MoveTo(r); ++r) {
+        const int state = rs->GetFieldValue(3).toInt();
         // In one pass: a name that holds "%2" stays as it is.
-        said << (rs->GetFieldValue(3).toInt() != 0 ? kept : waiting)
+        said << (state < 0 ? kept : state == 2 ? refused : waiting)
                     .arg(rs->GetFieldValue(1).toString(), rs->GetFieldValue(0).toString(),
                          DateToStr(rs->GetFieldValue(2).toInt()));
+    }
     return said;
+}
+
+bool TMYCloseAdmin::ShareEinvoiceChain()
+{
+    // An e-invoicing unit has one chain of counters and hashes, whichever period signs: the
+    // closed period still makes the e-invoices of the sales it kept and the new period makes
+    // its own. Both advance the same rows, kept in the new period (the one that goes on and
+    // is closed in its turn), under the same lock; the closed period reads them through a
+    // view. The new period's copy is brought to where the closed one left off first.
+    if (!TableExists(QStringLiteral("zatca_egs_chain")))
+        return true;
+    const QString columns = QStringLiteral("EgsId, Phase, LastIcv, LastHash");
+    return FYearCloser->ExecSql(QStringLiteral("INSERT INTO $NewDb.zatca_egs_chain (%1) SELECT %1 FROM "
+                                               "$OldDb.zatca_egs_chain ON DUPLICATE KEY UPDATE "
+                                               "LastIcv=VALUES(LastIcv), LastHash=VALUES(LastHash)")
+                                    .arg(columns))
+               >= 0
+           && FYearCloser->ExecSql(QStringLiteral("DROP TABLE $OldDb.zatca_egs_chain")) >= 0
+           && FYearCloser->ExecSql(QStringLiteral("CREATE ALGORITHM=MERGE SQL SECURITY INVOKER VIEW "
+                                                  "$OldDb.zatca_egs_chain AS SELECT %1 FROM $NewDb.zatca_egs_chain")
+                                       .arg(columns))
+                  >= 0;
 }
 
 bool TMYCloseAdmin::CloseJobFinalize()
 {
+    if (!ShareEinvoiceChain())
+        return false;
+    // A kept sale dated after the end went to the new period with its document, and is made
+    // there: the closed period would give the same sale a second e-invoice.
+    if (TableExists(QStringLiteral("zatca_egs_kept"))
+        && FYearCloser->ExecSql(QStringLiteral("DELETE k FROM $OldDb.zatca_egs_kept AS k INNER JOIN $OldDb.docs AS d ON "
+                                               "d.DocId=k.DocId WHERE d.DocDate>$EndDate"))
+               < 0)
+        return false;
     const int endDate = FYearCloser->GetEndDate();
     const QDate base(1899, 12, 30);
     const int newStart = endDate + 1;

@@ -110,8 +110,8 @@ public:
     // Ignore) does to the module's balances, one line each; none by default.
     virtual QStringList WhatIgnoreDoes() { return {}; }
     // The module's documents of the closed period whose work with others is not done (an
-    // e-invoice not yet made or sent to the tax authority): they stay in the closed
-    // database, where no one works. One line each naming the document, for the owner to
+    // e-invoice not yet made, sent or accepted by the tax authority): they stay in the closed
+    // database, which goes on with that work alone. One line each naming the document, for the owner to
     // decide on before the close starts; none by default.
     virtual QStringList DocumentsLeftUndone() { return {}; }
     virtual QString ModuleName() const = 0;
@@ -339,8 +339,11 @@ public:
     void FillTablesFullCopy() override;
     void FillTablesTransCopy() override;
     bool CloseJobFinalize() override;
-    // The sales of the period a suspended unit kept without their e-invoice, and those whose
-    // e-invoice waits to be sent.
+    // The e-invoicing units' chains of the closed period kept in the new period, the closed
+    // one reading them from there.
+    bool ShareEinvoiceChain();
+    // The sales of the period a suspended unit kept without their e-invoice, those whose
+    // e-invoice waits to be sent and those whose e-invoice the tax authority refused.
     QStringList DocumentsLeftUndone() override;
     int CloserKind() const override { return 1; }
     QString ModuleName() const override { return QStringLiteral("Administration data"); }

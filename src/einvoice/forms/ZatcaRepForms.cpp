@@ -15,7 +15,9 @@
 #include <QVBoxLayout>
 #include <exception>
 
+#include "appcore/AppBaseEngine.h"
 #include "appcore/AppBaseHelper.h"
+#include "appcore/AppConsts.h"
 #include "appcore/admin/AdminEngine.h"
 #include "appcore/forms/FormClasses.h"
 #include "controls/ComboValues.h"
@@ -393,6 +395,8 @@ void TFrm_ZatcaNotSentDocs::DoDisplay()
         return;
     EgsId = int(GetComboValue(CmbEgs));
     Period->GetRange(Fd, Td);
+    // Asked where the list is read.
+    FClosedDb = ZatcaClosedPeriodDb(AppBaseEngine ? AppBaseEngine->DbEngine() : nullptr);
     ShowList();
 }
 
@@ -401,29 +405,56 @@ void TFrm_ZatcaNotSentDocs::ShowList()
     DisplayReport();
     // The authority's reasons of the invoices it answered, read once for the rows shown.
     FReasons.clear();
-    QList<qint64> answered, refused;
+    // This period's and the closed period's (listed by their ids as negatives) apart.
+    QList<qint64> answered, refused, closedAnswered, closedRefused;
     if (TAbstractRecordSet *data = GetData())
         for (int r = 0; r < data->RowCount(); ++r)
             if (const int state = data->GetValue(r, 5).toInt(); state == znsWaiting || state == znsRefused) {
-                answered << data->GetValue(r, 0).toLongLong();
+                const qint64 id = data->GetValue(r, 0).toLongLong();
+                (id < 0 ? closedAnswered : answered) << (id < 0 ? -id : id);
                 if (state == znsRefused)
-                    refused << answered.last();
+                    (id < 0 ? closedRefused : refused) << (id < 0 ? -id : id);
             }
     FReasons = ZatcaLastAnswerReasons(answered);
+    if (!FClosedDb.isEmpty() && !closedAnswered.isEmpty()) {
+        const QHash<qint64, QString> closed = ZatcaLastAnswerReasons(closedAnswered, FClosedDb);
+        for (auto it = closed.constBegin(); it != closed.constEnd(); ++it)
+            FReasons.insert(-it.key(), it.value());
+    }
     // The owner has seen these refusals now: the main window stops telling them.
     ZatcaRefusalsShown(refused);
+    if (!FClosedDb.isEmpty())
+        ZatcaRefusalsShown(closedRefused, FClosedDb);
     Grid1->viewport()->update();
     RowChanged();
 }
 
-QString TFrm_ZatcaNotSentDocs::GetSql() { return GetEgsNotSentDocsSql(BId, Fd, Td); }
+QString TFrm_ZatcaNotSentDocs::GetSql() { return GetEgsNotSentDocsSql(BId, Fd, Td, FClosedDb); }
+
+QString TFrm_ZatcaNotSentDocs::ClosedPeriodText() const
+{
+    QString name = FClosedDb;
+    if (name.startsWith(AppConsts::DbId, Qt::CaseInsensitive))
+        name = name.mid(AppConsts::DbId.size());
+    return FormatModuleMsg(ZatcaUserText("ZatcaClosedPeriodSale",
+                                         "This sale belongs to the closed period \"%s\": its e-invoice is made and "
+                                         "sent there, in the unit's one chain. Log in to that period, clear \"Suspend "
+                                         "work\" in its unit's settings where it is ticked, and send it from its "
+                                         "Documents not Sent."),
+                           {name});
+}
 
 QString TFrm_ZatcaNotSentDocs::GetGridColText(int ACol, int ARow, const QVariant &Value)
 {
     if (ACol == 0)
         return QString::number(ARow + 1);
-    if (ACol == 5)
+    if (ACol == 5) {
+        // A sale of the closed period says so: its number may be one this period gives too.
+        TAbstractRecordSet *data = GetData();
+        if (data && ARow < data->RowCount() && data->GetValue(ARow, 0).toLongLong() < 0)
+            return StateText(Value.toInt()) + text2(Lang(), " (closed period)", " (الفترة المقفلة)");
         return StateText(Value.toInt());
+    }
     if (ACol == 6) {
         TAbstractRecordSet *data = GetData();
         return data && ARow < data->RowCount() ? FReasons.value(data->GetValue(ARow, 0).toLongLong()) : QString();
@@ -459,8 +490,11 @@ void TFrm_ZatcaNotSentDocs::RowChanged()
         return;
     FDocId = data->GetValue(row, 0).toLongLong();
     FDocCode = data->GetValue(row, 1).toString();
-    // The authority's reasons of the row in full, where the answer of a send goes.
-    const QString reason = FReasons.value(FDocId);
+    // The authority's reasons of the row in full, where the answer of a send goes; for a
+    // sale of the closed period, where it is sent from first.
+    QString reason = FReasons.value(FDocId);
+    if (FDocId < 0)
+        reason = reason.isEmpty() ? ClosedPeriodText() : ClosedPeriodText() + QStringLiteral("\r\n") + reason;
     if (!reason.isEmpty())
         EdtResponse->setPlainText(FDocCode + QStringLiteral("\r\n") + reason);
 }
@@ -479,6 +513,12 @@ bool TFrm_ZatcaNotSentDocs::DoSendDoc()
 {
     if (FDocId == 0 || !FZatcaSender)
         return false;
+    // Made and sent by the closed period alone: one signer for its documents.
+    if (FDocId < 0) {
+        FSendReason = ClosedPeriodText();
+        EdtResponse->setPlainText(FDocCode + QStringLiteral("\r\n") + FSendReason);
+        return false;
+    }
     QString msg;
     bool ok = false;
     try {
@@ -530,6 +570,9 @@ void TFrm_ZatcaNotSentDocs::SendAll()
     for (int r = 1; r <= rows && !FStopSend; ++r) {
         Grid1->FocusCell(1, r, true);
         RowChanged();
+        // The closed period's sales are sent from there.
+        if (FDocId < 0)
+            continue;
         if (DoSendDoc()) {
             ++sent;
         } else {

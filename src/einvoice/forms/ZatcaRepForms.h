@@ -131,6 +131,11 @@ public:
     int FSendPauseMs = 100;
     // The authority's reasons of the rows shown, by document.
     QHash<qint64, QString> FReasons;
+    // The database of the period closed before this one, whose sales the list shows first
+    // (their ids as negatives); empty when there is none here.
+    QString FClosedDb;
+    // What is said of a sale of the closed period: where its e-invoice is sent from.
+    QString ClosedPeriodText() const;
 
 protected:
     void FormCreate() override;
