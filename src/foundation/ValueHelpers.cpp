@@ -215,6 +215,19 @@ bool StartOfWords(const QString &Txt, const QString &Srch, bool CaseSensitive)
     return true;
 }
 
+QString ArabicDigitsToLatin(const QString &Text)
+{
+    QString r = Text;
+    for (QChar &c : r) {
+        const char16_t u = c.unicode();
+        if (u >= 0x0660 && u <= 0x0669)
+            c = QChar(char16_t(u'0' + (u - 0x0660)));
+        else if (u >= 0x06F0 && u <= 0x06F9)
+            c = QChar(char16_t(u'0' + (u - 0x06F0)));
+    }
+    return r;
+}
+
 QString PCharToString(const char *P, int Size)
 {
     if (!P || Size <= 0)

@@ -50,6 +50,10 @@ QString RemoveLeadText(const QString &Text, bool RemoveLead);
 bool MyStringComp(const QString &Txt, const QString &Srch, bool CaseSensitive = false);
 bool StartOfWords(const QString &Txt, const QString &Srch, bool CaseSensitive = false);
 QString PCharToString(const char *P, int Size);
+// The text with its Arabic-Indic digits (U+0660..U+0669) and Eastern Arabic-Indic digits
+// (U+06F0..U+06F9) as the Latin digits they are; every other character as it is. A number
+// typed or written on an Arabic keyboard reads so as the number it is.
+QString ArabicDigitsToLatin(const QString &Text);
 // Code pages by Windows number (1256, 1252, 65001 ...); empty on failure.
 QString ConvertToWideString(const QByteArray &Source, int CodePage);
 QByteArray ConvertFromWideString(const QString &Source, int CodePage);

@@ -9,6 +9,7 @@
 #include "documents/RecSetCells.h"
 #include "documents/SafeCacheLists.h"
 #include "foundation/SqlTemplates.h"
+#include "foundation/ValueHelpers.h"
 #include "foundation/dates/DateUtils.h"
 #include "foundation/db/AbstractRecordSet.h"
 #include "safes/SafesModule.h"
@@ -536,9 +537,12 @@ void TSafeDocVat::SetVatPercent(Money Value)
 
 void TSafeDocVat::SetSuppTaxNo(const QString &Value)
 {
-    if (Value == FSuppTaxNo)
+    // Typed on an Arabic keyboard, the number is the same number: kept in the digits the
+    // authority reads.
+    const QString number = ArabicDigitsToLatin(Value);
+    if (number == FSuppTaxNo)
         return;
-    FSuppTaxNo = Value;
+    FSuppTaxNo = number;
     FModified = true;
 }
 

@@ -205,7 +205,7 @@ bool TCustsDataImporterCSV::DoImportItem(int Index)
     if (Mapped(6) && !row->TaxNo().isEmpty() && !IsVatNumber(row->TaxNo()))
         return refuse(QStringLiteral("ImportBadVatNo"),
                       "the VAT number \"%1\" is not 15 digits beginning and ending with 3",
-                      "الرقم الضريبي \"%1\" ليس 15 رقماً تبدأ وتنتهي بالرقم 3", row->TaxNo());
+                      "الرقم الضريبي \"%1\" ليس 15 رقماً تبدأ وتنتهي بالرقم 3", row->Fields(6).trimmed());
     if (MainType() != 2 && Mapped(5) && !row->BranchName().isEmpty() && !FBranchList.contains(row->BranchName()))
         return refuse(QStringLiteral("ImportNoBranch"), "no branch is named \"%1\"", "لا يوجد فرع باسم \"%1\"",
                       row->BranchName());

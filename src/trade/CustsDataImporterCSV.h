@@ -11,6 +11,7 @@
 
 #include "appcore/import/DataImporterCSV.h"
 #include "foundation/Money.h"
+#include "foundation/ValueHelpers.h"
 
 class TBaseCustomer;
 class TDbObject;
@@ -39,7 +40,8 @@ public:
     QString CustNameL() { return Fields(3).trimmed(); }
     QString CustTypeName() { return Fields(4).trimmed(); }
     QString BranchName() { return Fields(5).trimmed(); }
-    QString TaxNo() { return Fields(6).trimmed(); }
+    // Arabic-Indic digits read as the digits they are.
+    QString TaxNo() { return ArabicDigitsToLatin(Fields(6).trimmed()); }
     QString CustPhone() { return Fields(7).trimmed(); }
     QString AddressA() { return Fields(8).trimmed(); }
     QString AddressL() { return Fields(9).trimmed(); }

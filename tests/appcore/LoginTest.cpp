@@ -229,16 +229,17 @@ TEST_F(LoginDbTest, ClockCheckHonoursMaxServerDiff)
 {
     Helper->LocalConfig()->SetValue(QStringLiteral("MaxServerDiff"), QStringLiteral("60"));
     Helper->SetWorkDb(DbName);
-    // The workstation's clock is the server's at the moment it is read, moved by Offset.
-    auto second = testdb::serverEngine();
-    second->Connect();
-    auto clockOff = [&second](int Offset) {
-        return [&second, Offset] {
-            const QDateTime srv = QDateTime::fromString(second->GetValue(QStringLiteral("SELECT NOW(3)")).toString(),
-                                                        QStringLiteral("yyyy-MM-dd HH:mm:ss.zzz"));
-            return srv.addSecs(Offset);
-        };
-    };
+    // Both clocks are read at one moment: the server's stands still on the connection the check
+    // reads it on (a quarter past a second, the check counting whole seconds), and the
+    // workstation's is that moment moved by Offset. Read against a running server at another
+    // moment, the two could fall a second apart, a clock 61 s ahead then counting 60.
+    ASSERT_GE(Engine->ExecuteSimpleQuery(
+                  QStringLiteral("SET @@timestamp = UNIX_TIMESTAMP(CONCAT(CURDATE(), ' 12:00:00.250'))")),
+              0);
+    const QDateTime serverNow = QDateTime::fromString(Engine->GetValue(QStringLiteral("SELECT NOW(3)")).toString(),
+                                                      QStringLiteral("yyyy-MM-dd HH:mm:ss.zzz"));
+    ASSERT_EQ(serverNow.time(), QTime(12, 0, 0, 250));
+    auto clockOff = [serverNow](int Offset) { return [serverNow, Offset] { return serverNow.addSecs(Offset); }; };
     int dif = 0;
     WorkstationClock = clockOff(61);
     EXPECT_FALSE(Helper->CheckServerTime(dif));

@@ -423,3 +423,80 @@ TEST_F(SecondWorkstationTest, JoinsTheSharedServerUnderItsOwnAccountInTheLanguag
     EXPECT_LT(other.ExecuteSimpleQuery(QStringLiteral("CREATE USER spare IDENTIFIED BY 'x'")), 0);
     EXPECT_EQ(Shown.size(), 1) << Shown.join(QLatin1Char('\n')).toStdString();
 }
+
+// The server shared again with other addresses: the workstations the new addresses cover go on
+// logging in, those they leave out are refused. The server matches a computer to the narrowest
+// account of its address, so an account of earlier, narrower addresses that a wider share
+// locked refused the very computers the wider one lets in. The shop's computer logs in from its
+// own loopback address (127.0.0.1, with the client and the password file share wrote); this
+// computer from its address on the shop's network.
+TEST_F(SecondWorkstationTest, SharedAgainTheWorkstationsTheNewAddressesCoverStayIn)
+{
+    ShopComputer shop;
+    if (!shop.Possible)
+        GTEST_SKIP() << "no network namespace here (needs root): the shop's second computer cannot be made";
+    ASSERT_TRUE(shop.Ok && shop.Port > 0 && !shop.Address.isEmpty());
+    const QString db = shop.Dir + QStringLiteral("/db");
+
+    // The account the shop's own computer logs in as over 127.0.0.1, or the server's refusal.
+    auto fromLoopback = [&] {
+        QString out;
+        shop.Run({QStringLiteral("mariadb"), QStringLiteral("--defaults-file=") + db + QStringLiteral("/workstations.cnf"),
+                  QStringLiteral("--protocol=tcp"), QStringLiteral("-h"), QStringLiteral("127.0.0.1"),
+                  QStringLiteral("-P"), QString::number(shop.Port), QStringLiteral("-N"), QStringLiteral("-B"),
+                  QStringLiteral("-e"), QStringLiteral("SELECT CURRENT_USER()")},
+                 out);
+        return out.trimmed();
+    };
+    // The account this computer logs in as, as the program connects, or the server's refusal.
+    auto fromShopNetwork = [&] {
+        TEngineMySql w;
+        w.Iniate(shop.Address, QStringLiteral("dukanor"), shop.PasswordIn(QStringLiteral("workstations.cnf")), QString());
+        w.SetPort(shop.Port);
+        try {
+            w.Connect();
+        } catch (const std::exception &x) {
+            return QString::fromUtf8(x.what());
+        }
+        return w.Connected() ? w.GetValue(QStringLiteral("SELECT CURRENT_USER()")).toString() : w.LastErrorMsg();
+    };
+
+    const struct
+    {
+        const char *Hosts;     // what share is given (empty: every address)
+        const char *Loopback;  // the account 127.0.0.1 logs in as, or a piece of the refusal
+        const char *Network;   // the same for this computer
+    } steps[] = {
+        {"127.0.0.%", "dukanor@127.0.0.%", "is not allowed to connect"},
+        // Wider: the narrower account stays open, and this computer comes in too.
+        {"", "dukanor@127.0.0.%", "dukanor@%"},
+        // Narrower: the wider accounts are left out and locked.
+        {"127.0.0.1", "dukanor@127.0.0.1", "this account is locked"},
+        // Every address again: the accounts it covers are opened again.
+        {"%", "dukanor@127.0.0.1", "dukanor@%"},
+    };
+    for (const auto &s : steps) {
+        SCOPED_TRACE(s.Hosts);
+        QStringList command{testenv::sourceDir() + QStringLiteral("/scripts/db-server"), QStringLiteral("share"), db};
+        if (*s.Hosts)
+            command << QString::fromLatin1(s.Hosts);
+        QString said;
+        ASSERT_TRUE(shop.Run(command, said)) << said.toStdString();
+        const QString loopback = fromLoopback();
+        EXPECT_TRUE(loopback.contains(QString::fromLatin1(s.Loopback))) << loopback.toStdString();
+        const QString network = fromShopNetwork();
+        EXPECT_TRUE(network.contains(QString::fromLatin1(s.Network))) << network.toStdString();
+    }
+    // A new password (the password file removed): every account the share keeps open takes it.
+    const QString old = shop.PasswordIn(QStringLiteral("workstations.cnf"));
+    ASSERT_TRUE(QFile::remove(db + QStringLiteral("/workstations.cnf")));
+    QString said;
+    ASSERT_TRUE(shop.Run({testenv::sourceDir() + QStringLiteral("/scripts/db-server"), QStringLiteral("share"), db},
+                         said))
+        << said.toStdString();
+    const QString renewed = printedPassword(said);
+    ASSERT_EQ(renewed.size(), 23) << said.toStdString();
+    EXPECT_NE(renewed, old);
+    EXPECT_EQ(fromLoopback(), QStringLiteral("dukanor@127.0.0.1"));
+    EXPECT_EQ(fromShopNetwork(), QStringLiteral("dukanor@%"));
+}

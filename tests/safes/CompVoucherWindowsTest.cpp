@@ -197,6 +197,27 @@ TEST_F(CompVoucherWindowsTest, TheVatWindowChecksTheTaxNumberOfEachLine)
               QStringLiteral("15.00,300000000000003"));
 }
 
+// A tax number typed on an Arabic keyboard (Arabic-Indic digits, or their Eastern forms) is
+// the same number: the line takes it and keeps it in Latin digits; malformed, it is refused
+// still.
+TEST_F(CompVoucherWindowsTest, ATaxNumberInArabicDigitsIsTheSameNumber)
+{
+    auto *f = Open<TSafe_FrmCompDocPayVat>();
+    Line(f, 1, 4, "E5", "115");
+    EXPECT_FALSE(Type(f, F::gcTaxNo, 1, QStringLiteral("٣٠٠")));
+    ASSERT_TRUE(Type(f, F::gcTaxNo, 1, QStringLiteral("٣٠٠٠٠٠٠٠٠٠٠٠٠٠٣")));
+    ASSERT_TRUE(Edit(f, F::gcDate, 2));
+    Line(f, 2, 4, "E5", "230");
+    ASSERT_TRUE(Type(f, F::gcTaxNo, 2, QStringLiteral("۳۱۰۰۰۰۰۰۰۰۰۰۰۰۳")));
+    f->DoCtrlKey('S');
+    const qint64 id = f->CollDoc()->DocId();
+    ASSERT_GT(id, 0) << Shown.join(QLatin1Char('|')).toStdString();
+    EXPECT_EQ(Scalar(QStringLiteral("SELECT GROUP_CONCAT(v.SupplierTaxNo ORDER BY v.DocId) FROM docs_safes_vat AS v "
+                                    "INNER JOIN docs AS d ON d.DocId=v.DocId WHERE d.OtherDocId=%1")
+                         .arg(id)),
+              QStringLiteral("300000000000003,310000000000003"));
+}
+
 TEST_F(CompVoucherWindowsTest, ArabicTypedIntoTheExplanationIsKept)
 {
     auto *f = Open<TSafe_FrmCompDocPay>();

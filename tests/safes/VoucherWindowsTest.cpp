@@ -332,16 +332,22 @@ TEST_F(VoucherWindowsTest, ArabicTypedIntoTheTextFieldsIsKept)
     f->EdtTaxNo->setFocus();
     f->EdtTaxNo->selectAll();
     guitest::typeText(f->EdtTaxNo, QStringLiteral("٣٠٠"));
-    EXPECT_EQ(f->SafeDoc()->VatData()->SuppTaxNo(), QStringLiteral("٣٠٠"));
-    // An Arabic-digit tax number is not a valid one.
+    // Arabic-Indic digits are the digits they are, kept as the authority reads them; three of
+    // them are still no tax number.
+    EXPECT_EQ(f->SafeDoc()->VatData()->SuppTaxNo(), QStringLiteral("300"));
+    Shown.clear();
     f->DoCtrlKey('S');
     EXPECT_EQ(f->SafeDoc()->DocId(), 0);
+    EXPECT_TRUE(Shown.join(QLatin1Char('|')).contains(QStringLiteral("The supplier's tax number is not valid")))
+        << Shown.join(QLatin1Char('|')).toStdString();
     f->EdtTaxNo->setFocus();
     f->EdtTaxNo->selectAll();
-    QTest::keyClicks(f->EdtTaxNo, QStringLiteral("300000000000003"));
+    guitest::typeText(f->EdtTaxNo, QStringLiteral("٣٠٠٠٠٠٠٠٠٠٠٠٠٠٣"));
     f->DoCtrlKey('S');
     const qint64 id = f->SafeDoc()->DocId();
     ASSERT_GT(id, 0) << Shown.join(QLatin1Char('|')).toStdString();
+    EXPECT_EQ(Scalar(QStringLiteral("SELECT SupplierTaxNo FROM docs_safes_vat WHERE DocId=%1").arg(id)),
+              QStringLiteral("300000000000003"));
     EXPECT_EQ(Scalar(QStringLiteral("SELECT CustName FROM docs_safes WHERE DocId=%1").arg(id)),
               QStringLiteral("محمد الأحمد"));
     EXPECT_EQ(Scalar(QStringLiteral("SELECT DocNotes FROM docs WHERE DocId=%1").arg(id)),

@@ -100,6 +100,11 @@ TEST(ImportDates, CutByTheChosenFormat)
 class ImportWindowTest : public StoreWinTest
 {
 protected:
+    // The import's errors in the user's words.
+    QStringList SchemaFiles() const override
+    {
+        return StoreWinTest::SchemaFiles() << QStringLiteral("sql/seed/14_message_texts.sql");
+    }
     void SetUp() override
     {
         StoreWinTest::SetUp();
@@ -331,6 +336,72 @@ TEST_F(ImportWindowTest, AnIssueTakesTheRowsItsStockAllows)
     EXPECT_EQ(lines->Items(2)->UnitQty(), Money()) << "the over-stock row's line has no quantity";
     EXPECT_TRUE(errors.startsWith(QStringLiteral("Error at line 0003 : Invalid quantity for item : C1"))) << errors.toStdString();
     EXPECT_EQ(f->GridItems->CellText(Col(f, 2), 3), QStringLiteral("C1"));
+}
+
+// A supplier's file marks "no expiry" with "-" or "N/A" on goods that keep no date: those rows
+// come into a store receipt as lines without one, as rows with an empty cell do. On an item kept
+// by expiry date such a cell is no date the line can take, and a row naming a batch gives it for
+// that batch: those rows stay out, named with their text, and the rest is saved.
+TEST_F(ImportWindowTest, AReceiptReadsAnExpiryThatIsNoDateAsNoneWhereTheLineKeepsNone)
+{
+    Setting(QStringLiteral("UseExpireDate"), QStringLiteral("1"));
+    Setting(QStringLiteral("UseBatchNo"), QStringLiteral("1"));
+    const quint32 a = Item(QStringLiteral("A1"));
+    const quint32 b = Item(QStringLiteral("B1"));
+    const quint32 c = Item(QStringLiteral("C1"));
+    const quint32 e = Item(QStringLiteral("E1"));
+    ASSERT_GE(Exec(QStringLiteral("UPDATE stor_items SET ItemType=%1 WHERE ItemId=%2")
+                       .arg(QString::number(int(itExpireDate)), QString::number(e))),
+              0);
+    RegisterImportInvCSV();
+    ScopedHook<TItemsImportDlgFunc> window(StoreHooks::DoItemsImportDlg2, ShowItemsImportDlg);
+    const QString path = File(QStringLiteral("receipt.csv"), "code;qty;price;expiry;batch\n"
+                                                             "A1;2;5;-;\n"
+                                                             "B1;3;4;N/A;\n"
+                                                             "C1;1;1;;\n"
+                                                             "E1;4;2;-;\n"
+                                                             "E1;1;2;31/12/2031;\n"
+                                                             "A1;6;5;n/a;L7\n");
+    auto *f = Open<TStore_FrmDocAdd>();
+
+    QString errors;
+    guitest::onNextModal([&](QWidget *w) {
+        auto *imp = qobject_cast<TStore_FrmImportInvCSV *>(w);
+        ASSERT_NE(imp, nullptr);
+        imp->EdtRowStart->setText(QStringLiteral("2"));
+        imp->EdtColPrice->setText(QStringLiteral("3"));
+        imp->edtColExpire->setText(QStringLiteral("4"));
+        imp->EdtColBatch->setText(QStringLiteral("5"));
+        imp->CmbDateFmt->setCurrentText(QStringLiteral("dd/mm/yyyy"));
+        imp->FOpenFileDialog = [path](QWidget *, const QString &) { return path; };
+        imp->BtnOpenFile->click();
+        guitest::onNextModal([&](QWidget *list) {
+            if (auto *memo = list->findChild<QPlainTextEdit *>(QStringLiteral("Memo1")))
+                errors = memo->toPlainText();
+            list->close();
+        });
+        imp->BtnImport->click();
+    });
+    f->DoCtrlKey('I');
+    const QString notADate = QStringLiteral("Error at line %1 : The expiry date \"%2\" of the item %3 is not a date in the "
+                                            "date format chosen: correct the date in the file or choose its format, then "
+                                            "import its row again.");
+    EXPECT_EQ(errors.split(QLatin1Char('\n'), Qt::SkipEmptyParts),
+              (QStringList{notADate.arg(QStringLiteral("0004"), QStringLiteral("-"), QStringLiteral("E1")),
+                           notADate.arg(QStringLiteral("0006"), QStringLiteral("n/a"), QStringLiteral("A1"))}))
+        << errors.toStdString();
+    TStoreDocDetails *lines = Lines(f);
+    ASSERT_EQ(lines->Count(), 4);
+    Shown.clear();
+    f->DoCtrlKey('S');
+    const qint64 id = f->Doc()->DocId();
+    ASSERT_GT(id, 0) << Shown.join(QLatin1Char('|')).toStdString();
+    EXPECT_EQ(Scalar(QStringLiteral("SELECT GROUP_CONCAT(ItemId, ':', CAST(UnitQty AS DOUBLE), ':', Expire ORDER BY DetId) "
+                                    "FROM doc_det WHERE DocId=%1")
+                         .arg(id)),
+              QStringLiteral("%1:2:0,%2:3:0,%3:1:0,%4:1:%5")
+                  .arg(QString::number(a), QString::number(b), QString::number(c), QString::number(e),
+                       QString::number(Day(2031, 12, 31))));
 }
 
 TEST_F(ImportWindowTest, TheWindowInEnglishAndArabic)

@@ -120,6 +120,26 @@ TEST_F(CustsImporterTest, AFileImportedTwiceStoresItsPartiesOnce)
     EXPECT_EQ(Count(QStringLiteral("sal_customers"), QStringLiteral("CustCode='R1'")), 2);
 }
 
+// Figures written on an Arabic keyboard are the figures they are: a VAT number and balances in
+// Arabic-Indic digits (or their Eastern forms, with the Arabic thousands and decimal
+// separators) are stored in Latin digits; a number malformed in them is still refused, named
+// as the file writes it.
+TEST_F(CustsImporterTest, ArabicIndicDigitsAreReadAsDigits)
+{
+    Set(QStringLiteral("AutoCodeCustomer"), QStringLiteral("0"));
+    auto imp = Importer<TCustsDataImporterCSV>(QStringLiteral("V1,عميل أ,٣٠٠٠٠٠٠٠٠٠٠٠٠٠٣,١٠٠,٣٠\n"
+                                                              "V2,عميل ب,۳۱۰۰۰۰۰۰۰۰۰۰۰۰۳,۱٬۲۵۰٫۵,\n"
+                                                              "V3,عميل ج,٣٠٠,,"),
+                                               {1, 2, 0, 0, 0, 3, 0, 0, 0, 0, 4, 5});
+    imp->Import(1);
+    EXPECT_EQ(imp->Log(), (QStringList{QStringLiteral("Line 3: V3 : عميل ج : the VAT number \"٣٠٠\" is not 15 digits "
+                                                      "beginning and ending with 3"),
+                                       QStringLiteral("V3,عميل ج,٣٠٠,,")}));
+    EXPECT_EQ(Scalar(QStringLiteral("SELECT GROUP_CONCAT(CONCAT(CustCode,':',TaxFile,':',PrevFund+0e0) ORDER BY CustId) "
+                                    "FROM sal_customers WHERE CustCode LIKE 'V%'")),
+              QStringLiteral("V1:300000000000003:-70,V2:310000000000003:-1250.5"));
+}
+
 // Suppliers belong to every branch with the general purchase man; a quoted code is kept as
 // it is written; a name longer than its column is logged by its field and limit and the
 // line makes nothing.

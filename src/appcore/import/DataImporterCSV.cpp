@@ -6,6 +6,7 @@
 #include <QStringDecoder>
 
 #include "appcore/masterdata/MasterTexts.h"
+#include "foundation/ValueHelpers.h"
 
 namespace {
 
@@ -367,11 +368,14 @@ int TDataImporterCSV::GetMyFieldsCols(int Position) const
 bool TDataImporterCSV::ReadAmount(const QString &Text, QChar DecimalSep, Money &Value)
 {
     Value = Money();
-    QString t = Text.trimmed();
+    QString t = ArabicDigitsToLatin(Text.trimmed());
     if (t.isEmpty())
         return true;
     const QChar dec = DecimalSep == QLatin1Char(',') ? DecimalSep : QLatin1Char('.');
     const QChar group = dec == QLatin1Char(',') ? QLatin1Char('.') : QLatin1Char(',');
+    // A figure written on an Arabic keyboard ("١٬٢٥٠٫٥٠") is the same figure.
+    t.replace(QChar(0x066B), dec);
+    t.replace(QChar(0x066C), group);
     QString sign;
     if (t.startsWith(QLatin1Char('-')) || t.startsWith(QLatin1Char('+'))) {
         sign = t.left(1);

@@ -110,8 +110,10 @@ public:
     QChar DecimalSep() const { return FDecimalSep; }
     void SetDecimalSep(QChar Value) { FDecimalSep = Value == QLatin1Char(',') ? Value : QLatin1Char('.'); }
     // Reads Text as one amount written with DecimalSep: a sign, digits (grouped by threes
-    // with the other separator, or not at all) and decimals. An empty text is 0. False,
-    // with Value 0, for anything else ("12,50" where "," groups thousands, "1.2.3", "12a").
+    // with the other separator, or not at all) and decimals. Arabic-Indic digits read as the
+    // digits they are, the Arabic decimal separator (U+066B) as DecimalSep and the Arabic
+    // thousands separator (U+066C) as the other. An empty text is 0. False, with Value 0,
+    // for anything else ("12,50" where "," groups thousands, "1.2.3", "12a").
     static bool ReadAmount(const QString &Text, QChar DecimalSep, Money &Value);
     bool ReadAmount(const QString &Text, Money &Value) const { return ReadAmount(Text, FDecimalSep, Value); }
     // The separator and quotation character in force (QChar() for no quotation).

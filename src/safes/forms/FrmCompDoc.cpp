@@ -17,6 +17,7 @@
 #include "controls/MultiColComboBox.h"
 #include "controls/MyEdit.h"
 #include "controls/VirtualKeys.h"
+#include "foundation/ValueHelpers.h"
 #include "controls/grid/VGridColumns.h"
 #include "controls/grid/VStringGrid.h"
 #include "documents/DocHelper.h"
@@ -413,7 +414,8 @@ void TSafe_FrmCompDocFormBase::GridValidateEditor(int ACol, int ARow, bool &Done
     case gcKind: Done = CmbPartyType->currentIndex() >= 0; break;
     case gcCode: Done = kind && kind->SearchByCode(EdtOwnerCode->text().trimmed()); break;
     case gcName: Done = FChosenName != nullptr; break;
-    case gcTaxNo: Done = !item->UseVat() || TBaseCustomer::ValidateTaxNo(EdtTaxNo->text()); break;
+    // Arabic-Indic digits are the digits they are (the line keeps them as Latin ones).
+    case gcTaxNo: Done = !item->UseVat() || TBaseCustomer::ValidateTaxNo(ArabicDigitsToLatin(EdtTaxNo->text())); break;
     default: break;
     }
 }

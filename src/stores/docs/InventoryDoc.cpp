@@ -1580,8 +1580,6 @@ void TStoreInventoryDetImport::Callback(TImportFieldsData &Row, bool &Continue)
 {
     ++FLine;
     Continue = true;
-    if (RefuseUnreadExpiry(Row, Continue))
-        return;
     TStoreDetItem *line = FItems ? FItems->GetItemByCode(Row.Code) : nullptr;
     bool added = !line;
     if (!line && FItems)
@@ -1590,6 +1588,8 @@ void TStoreInventoryDetImport::Callback(TImportFieldsData &Row, bool &Continue)
         LogError(1, Row.Code);
         return;
     }
+    if (RefuseUnreadExpiry(Row, line, added, Continue))
+        return;
     if (countedByBatch(line)) {
         // A medicine's row counts one batch: without it the row says nothing of the shelf,
         // and the line it would make could never be saved; unless the store holds stock of

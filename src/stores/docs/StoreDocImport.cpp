@@ -100,10 +100,19 @@ bool TStoreItemsDetImport::RefuseUnkept(TStoreDetItem *Line, bool Added, const Q
     return true;
 }
 
-bool TStoreItemsDetImport::RefuseUnreadExpiry(const TImportFieldsData &Row, bool &Continue)
+bool TStoreItemsDetImport::RefuseUnreadExpiry(const TImportFieldsData &Row, TStoreDetItem *Line, bool Added,
+                                              bool &Continue)
 {
     if (Row.Expire != 0 || Row.ExpireText.trimmed().isEmpty())
         return false;
+    // A cell that is no date ("-", "N/A") says nothing on a line that keeps no expiry date and
+    // names no batch: it is read as no date, as an empty cell is. Where the line keeps its
+    // expiry date, or the row names a batch, the row would be taken without the date its file
+    // meant to give: it stays out, named.
+    if (Line && !Line->IsExpire() && Row.BatchNo.trimmed().isEmpty())
+        return false;
+    if (Added && Line)
+        FItems->Remove(Line);
     const QString line = QStringLiteral("%1").arg(uint(FLine), 4, 10, QLatin1Char('0'));
     FErrorList << TMyErrorList::GetMsgById(QStringLiteral("ImportLineBadExpiry"))
                       .arg(line, Row.Code, Row.ExpireText.trimmed());
@@ -115,13 +124,13 @@ void TStoreItemsDetImport::Callback(TImportFieldsData &Row, bool &Continue)
 {
     ++FLine;
     Continue = true;
-    if (RefuseUnreadExpiry(Row, Continue))
-        return;
     TStoreDetItem *line = FItems ? FItems->Add(Row.Code) : nullptr;
     if (!line) {
         LogError(1, Row.Code);
         return;
     }
+    if (RefuseUnreadExpiry(Row, line, true, Continue))
+        return;
     const QString batch = Row.BatchNo.trimmed();
     if (RefuseUnkept(line, true, Row.Code, batch, Row.Expire, Continue))
         return;

@@ -108,10 +108,12 @@ protected:
     // line goes when the row made it (Added); true when refused.
     bool RefuseUnkept(TStoreDetItem *Line, bool Added, const QString &Code, const QString &Batch, int Expire,
                       bool &Continue);
-    // A row whose expiry date does not decode is refused before it makes a line, naming its
-    // row, its item and the text (a line without the date its file gave would be stored as
-    // if the file gave none); true when refused.
-    bool RefuseUnreadExpiry(const TImportFieldsData &Row, bool &Continue);
+    // A row whose expiry date does not decode is refused, naming its row, its item and the
+    // text, where its line keeps expiry dates or the row names a batch (a line without the
+    // date its file gave would be stored as if the file gave none), and its line goes when the
+    // row made it (Added); elsewhere the text ("-", "N/A") is read as no date. True when
+    // refused.
+    bool RefuseUnreadExpiry(const TImportFieldsData &Row, TStoreDetItem *Line, bool Added, bool &Continue);
 
     int FLine = 0;
     TStoreDocDetails *FItems = nullptr;

@@ -800,8 +800,8 @@ void TStore_FrmImportInvCSV::ImportRows()
         if (FldExpire > 0 && FldExpire <= fields) {
             const QString expiry = RecordText(row, FldExpire - 1);
             FItemRowData.Expire = DecodeImportDate(expiry, fmt);
-            // A date that does not decode in the chosen format goes with the row, for the
-            // importer to name it rather than take the line without it.
+            // A date that does not decode in the chosen format goes with the row: the importer
+            // names it where the line keeps expiry dates rather than take the line without it.
             if (FItemRowData.Expire == 0)
                 FItemRowData.ExpireText = expiry.trimmed();
         }
