@@ -527,3 +527,10 @@ INSERT IGNORE INTO admn_msgs (MsgId, FormId, MsgTextA, MsgTextL) VALUES
  'If it is outside the Kingdom, give its country under Address details, and its number is kept as typed.'),
 ('NotifyNoSellerVatNumber', 0, 'لا يوجد للشركة رقم ضريبي صحيح، والفاتورة الضريبية تحمل اسم البائع ورقمه الضريبي: اكتبه في الإعدادات > إعدادات الشركة > بيانات الشركة (الرقم الضريبي: 15 رقماً، أولها 3 وآخرها 3) ثم احفظ. والشركة غير المسجلة في ضريبة القيمة المضافة تلغي استخدامها من الإعدادات > خيارات البرنامج > اعدادات ضريبة القيمة المضافة.',
  'The company has no valid VAT number, and a tax invoice carries the seller''s name and VAT number: type it under Settings > Company Settings > Company Data (Tax number: 15 digits, the first 3 and the last 3) and save. A company not registered for VAT turns it off under Settings > Options > VAT settings.');
+
+-- Told at every log-in to a company that charges VAT without a valid VAT number of its own,
+-- above the windows, with a button that opens Company Data.
+INSERT IGNORE INTO admn_msgs (MsgId, FormId, MsgTextA, MsgTextL) VALUES
+('CompanyVatNumberNotice', 0, 'الشركة تستخدم ضريبة القيمة المضافة وليس لها رقم ضريبي صحيح، فلن تُحفظ فواتير البيع ومرتجعاته حتى يُكتب: اكتبه في بيانات الشركة (الرقم الضريبي: 15 رقماً، أولها 3 وآخرها 3) ثم احفظ. والشركة غير المسجلة في ضريبة القيمة المضافة تلغي استخدامها من الإعدادات > خيارات البرنامج > اعدادات ضريبة القيمة المضافة.',
+ 'The company charges VAT and has no valid VAT number, so no sale or sales return is saved until it has one: type it in Company Data (Tax number: 15 digits, the first 3 and the last 3) and save. A company not registered for VAT turns it off under Settings > Options > VAT settings.'),
+('CompanyVatNumberOpen', 0, 'بيانات الشركة', 'Company Data');
