@@ -1,5 +1,7 @@
 #include "safes/SafesEngine.h"
 
+#include <QHash>
+
 #include "documents/CacheLists.h"
 #include "documents/SafeCacheLists.h"
 
@@ -684,9 +686,20 @@ void TPostDataSafe::DoLoadFilter(int Index, const QVariant &Value)
     TUserDataList *mine = u ? u->GetData(FSafeType == 2 ? udtBanks : udtSafes) : nullptr;
     if (!mine)
         return;
+    // A bank account by its bank's name and its number, as its balances and vouchers list it.
+    QHash<qint64, QString> shown;
+    if (FSafeType == 2)
+        if (auto db = CreateDbe()) {
+            auto rs = db->CreateRecordSet(SFormat(
+                QStringLiteral("SELECT s.SafeId, $Name FROM saf_safes AS s LEFT JOIN bnk_banks AS b ON b.Id=s.BankId "
+                               "WHERE s.SafeType=1"),
+                QStringLiteral("$Name"), {SqlRaw(SafeShownNameSql(QStringLiteral("s"), QStringLiteral("b"), langChar().at(0)))}));
+            for (qint64 r = 0; rs && r < rs->RowCount() && rs->MoveTo(r); ++r)
+                shown.insert(rs->GetFieldValue(0).toLongLong(), rs->GetFieldValue(1).toString());
+        }
     for (int i = 0; i < mine->Count(); ++i)
         if (TBiRecord *r = mine->GetItems(i))
-            FList->AddData(r->AL(WorkLang), r->GetId());
+            FList->AddData(shown.value(r->GetId(), r->AL(WorkLang)), r->GetId());
 }
 
 void TPostDataSafe::GetPostMsg(QString &Msg)
