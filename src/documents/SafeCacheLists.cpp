@@ -248,31 +248,17 @@ void TSafeStartup::CopyFields(const TAbstractBiNames *Src)
     }
 }
 
-QString SafeShownNameSql(const QString &Safe, const QString &Bank, QChar Lang)
-{
-    const QChar other = Lang == QLatin1Char('A') ? QLatin1Char('L') : QLatin1Char('A');
-    const QString bank = SFormat(QStringLiteral("COALESCE(NULLIF($B.Name$X, ''), NULLIF($B.Name$Y, ''))"),
-                                 QStringLiteral("$B,$X,$Y"), {SqlRaw(Bank), SqlRaw(QString(Lang)), SqlRaw(QString(other))});
-    return SFormat(QStringLiteral("IF(($S.SafeType=1) AND ($Bank IS NOT NULL), CONCAT($Bank, ' - ', $S.SafeName$X), "
-                                  "$S.SafeName$X)"),
-                   QStringLiteral("$S,$Bank,$X"), {SqlRaw(Safe), SqlRaw(bank), SqlRaw(QString(Lang))});
-}
-
 int TSafeStartupList::Load(quint32 BranchId, int SafeType)
 {
     FItems.clear();
     if (!FDocHelper)
         return 0;
     const QString typeCond = SafeType < 0 ? QString()
-                                          : SFormat(QStringLiteral(" AND (s.SafeType=$T)"), QStringLiteral("$T"), {SafeType});
+                                          : SFormat(QStringLiteral(" AND (SafeType=$T)"), QStringLiteral("$T"), {SafeType});
     std::unique_ptr<TAbstractRecordSet> rs = FDocHelper->CreateRecordSet(
-        SFormat(QStringLiteral("SELECT s.SafeId, s.SafeCode, $NameA, $NameL, s.PrevFund FROM saf_safes AS s LEFT JOIN "
-                               "bnk_banks AS b ON b.Id=s.BankId WHERE (s.IsSystem=0) AND (s.BranchId=$BId) $TypeCond "
-                               "ORDER BY s.SafeType, s.SafeCode"),
-                QStringLiteral("$NameA,$NameL,$BId,$TypeCond"),
-                {SqlRaw(SafeShownNameSql(QStringLiteral("s"), QStringLiteral("b"), QLatin1Char('A'))),
-                 SqlRaw(SafeShownNameSql(QStringLiteral("s"), QStringLiteral("b"), QLatin1Char('L'))), BranchId,
-                 SqlRaw(typeCond)}));
+        SFormat(QStringLiteral("SELECT SafeId, SafeCode, SafeNameA, SafeNameL, PrevFund FROM saf_safes WHERE "
+                               "(IsSystem=0) AND (BranchId=$BId) $TypeCond ORDER BY SafeType, SafeCode"),
+                QStringLiteral("$BId,$TypeCond"), {BranchId, SqlRaw(typeCond)}));
     if (!rs)
         return 0;
     for (qint64 r = 0; r < rs->RowCount() && rs->MoveTo(r); ++r) {

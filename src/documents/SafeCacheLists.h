@@ -199,15 +199,6 @@ private:
     quint32 FExpTypeId = 0;
 };
 
-// ---- names shown ------------------------------------------------------------------------------
-
-// The name a safe or bank account is shown by in a list, as an expression of a statement over
-// saf_safes (Safe) left-joined to bnk_banks on its BankId (Bank), in the language of Lang ('A'
-// or 'L'): a safe's own name; a bank account, whose stored names are its account number (its
-// IBAN), its bank's name followed by that number ("National Bank - SA03..."), the bank's name
-// in the other language when it has none in this one.
-QString SafeShownNameSql(const QString &Safe, const QString &Bank, QChar Lang);
-
 // ---- opening balances of safes -----------------------------------------------------------------
 
 class TSafeStartup : public TBiRecord

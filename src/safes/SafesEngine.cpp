@@ -220,6 +220,36 @@ bool OpenBanksTable(TAbstractTable *Table)
                              QStringLiteral("1,0,0,0,0,0,0,0,0,0,0,0"), QStringLiteral("IsSystem=0"));
 }
 
+QString SafeShownNameSql(const QString &Safe, const QString &Bank, QChar Lang)
+{
+    const QChar other = Lang == QLatin1Char('A') ? QLatin1Char('L') : QLatin1Char('A');
+    const QString bank = SFormat(QStringLiteral("COALESCE(NULLIF($B.Name$X, ''), NULLIF($B.Name$Y, ''))"),
+                                 QStringLiteral("$B,$X,$Y"), {SqlRaw(Bank), SqlRaw(QString(Lang)), SqlRaw(QString(other))});
+    return SFormat(QStringLiteral("IF(($S.SafeType=1) AND ($Bank IS NOT NULL), CONCAT($Bank, ' - ', $S.SafeName$X), "
+                                  "$S.SafeName$X)"),
+                   QStringLiteral("$S,$Bank,$X"), {SqlRaw(Safe), SqlRaw(bank), SqlRaw(QString(Lang))});
+}
+
+void NameBankAccountsByBank(TSafeStartupList &List)
+{
+    if (List.Count() == 0 || !db())
+        return;
+    auto rs = db()->CreateRecordSet(SFormat(
+        QStringLiteral("SELECT s.SafeId, $NameA, $NameL FROM saf_safes AS s LEFT JOIN bnk_banks AS b ON b.Id=s.BankId "
+                       "WHERE s.SafeType=1"),
+        QStringLiteral("$NameA,$NameL"),
+        {SqlRaw(SafeShownNameSql(QStringLiteral("s"), QStringLiteral("b"), QLatin1Char('A'))),
+         SqlRaw(SafeShownNameSql(QStringLiteral("s"), QStringLiteral("b"), QLatin1Char('L')))}));
+    QHash<qint64, std::pair<QString, QString>> named;
+    for (qint64 r = 0; rs && r < rs->RowCount() && rs->MoveTo(r); ++r)
+        named.insert(rs->GetFieldValue(0).toLongLong(), {rs->GetFieldValue(1).toString(), rs->GetFieldValue(2).toString()});
+    for (int i = 0; i < List.Count(); ++i)
+        if (TSafeStartup *s = List.GetItems(i); s && named.contains(s->Id())) {
+            s->SetA(named[s->Id()].first);
+            s->SetL(named[s->Id()].second);
+        }
+}
+
 void GetBankAccounts(std::vector<TBankAccount> &List, int BankId)
 {
     List.clear();

@@ -18,6 +18,7 @@
 #include "controls/grid/VGridColumns.h"
 #include "controls/grid/VStringGrid.h"
 #include "documents/CacheLists.h"
+#include "safes/SafesEngine.h"
 #include "safes/SafesModule.h"
 #include "safes/forms/SafesFormUtils.h"
 #include "stores/forms/StoreFormTexts.h"
@@ -262,6 +263,7 @@ void TSaf_FrmSafesStartup::CmbBranchesClick()
     BGrid->HideEditor();
     FBranchId = CmbBranches->currentIndex() >= 0 ? CmbBranches->currentData().toInt() : 0;
     FSafesList.Load(quint32(FBranchId), SafeTypeToLoad());
+    NameBankAccountsByBank(FSafesList);
     BGrid->SetRowCount(1 + qMax(1, FSafesList.Count()));
     BGrid->update();
     LblEmpty->setText(EmptyListText());
