@@ -543,3 +543,9 @@ INSERT IGNORE INTO admn_msgs (MsgId, FormId, MsgTextA, MsgTextL) VALUES
 INSERT IGNORE INTO admn_msgs (MsgId, FormId, MsgTextA, MsgTextL) VALUES
 ('ItemStoreMethodNeedsKind', 0, 'طريقة التخزين "%1" لا تكون إلا للأصناف من النوع "%2": اختر "%2" في قائمة النوع أولاً، وطريقة التخزين تتبعه.',
  'The store method "%1" is kept only for items of the kind "%2": choose "%2" in the kind list first; the store method follows it.');
+-- Told at every log-in to a company that charges VAT without a valid VAT number of its own,
+-- above the windows, with a button that opens Company Data.
+INSERT IGNORE INTO admn_msgs (MsgId, FormId, MsgTextA, MsgTextL) VALUES
+('CompanyVatNumberNotice', 0, 'الشركة تستخدم ضريبة القيمة المضافة وليس لها رقم ضريبي صحيح، فلن تُحفظ فواتير البيع ومرتجعاته حتى يُكتب: اكتبه في بيانات الشركة (الرقم الضريبي: 15 رقماً، أولها 3 وآخرها 3) ثم احفظ. والشركة غير المسجلة في ضريبة القيمة المضافة تلغي استخدامها من الإعدادات > خيارات البرنامج > اعدادات ضريبة القيمة المضافة.',
+ 'The company charges VAT and has no valid VAT number, so no sale or sales return is saved until it has one: type it in Company Data (Tax number: 15 digits, the first 3 and the last 3) and save. A company not registered for VAT turns it off under Settings > Options > VAT settings.'),
+('CompanyVatNumberOpen', 0, 'بيانات الشركة', 'Company Data');

@@ -1,5 +1,7 @@
 #include "safes/SafesEngine.h"
 
+#include <QHash>
+
 #include "documents/CacheLists.h"
 #include "documents/SafeCacheLists.h"
 
@@ -216,6 +218,36 @@ bool OpenBanksTable(TAbstractTable *Table)
     return e && e->OpenTable(Table, QStringLiteral("bnk_banks"),
                              QStringLiteral("Id,Code,NameL,NameA,AddressL,AddressA,RespNameL,RespNameA,Phone,Fax,Email,Web"),
                              QStringLiteral("1,0,0,0,0,0,0,0,0,0,0,0"), QStringLiteral("IsSystem=0"));
+}
+
+QString SafeShownNameSql(const QString &Safe, const QString &Bank, QChar Lang)
+{
+    const QChar other = Lang == QLatin1Char('A') ? QLatin1Char('L') : QLatin1Char('A');
+    const QString bank = SFormat(QStringLiteral("COALESCE(NULLIF($B.Name$X, ''), NULLIF($B.Name$Y, ''))"),
+                                 QStringLiteral("$B,$X,$Y"), {SqlRaw(Bank), SqlRaw(QString(Lang)), SqlRaw(QString(other))});
+    return SFormat(QStringLiteral("IF(($S.SafeType=1) AND ($Bank IS NOT NULL), CONCAT($Bank, ' - ', $S.SafeName$X), "
+                                  "$S.SafeName$X)"),
+                   QStringLiteral("$S,$Bank,$X"), {SqlRaw(Safe), SqlRaw(bank), SqlRaw(QString(Lang))});
+}
+
+void NameBankAccountsByBank(TSafeStartupList &List)
+{
+    if (List.Count() == 0 || !db())
+        return;
+    auto rs = db()->CreateRecordSet(SFormat(
+        QStringLiteral("SELECT s.SafeId, $NameA, $NameL FROM saf_safes AS s LEFT JOIN bnk_banks AS b ON b.Id=s.BankId "
+                       "WHERE s.SafeType=1"),
+        QStringLiteral("$NameA,$NameL"),
+        {SqlRaw(SafeShownNameSql(QStringLiteral("s"), QStringLiteral("b"), QLatin1Char('A'))),
+         SqlRaw(SafeShownNameSql(QStringLiteral("s"), QStringLiteral("b"), QLatin1Char('L')))}));
+    QHash<qint64, std::pair<QString, QString>> named;
+    for (qint64 r = 0; rs && r < rs->RowCount() && rs->MoveTo(r); ++r)
+        named.insert(rs->GetFieldValue(0).toLongLong(), {rs->GetFieldValue(1).toString(), rs->GetFieldValue(2).toString()});
+    for (int i = 0; i < List.Count(); ++i)
+        if (TSafeStartup *s = List.GetItems(i); s && named.contains(s->Id())) {
+            s->SetA(named[s->Id()].first);
+            s->SetL(named[s->Id()].second);
+        }
 }
 
 void GetBankAccounts(std::vector<TBankAccount> &List, int BankId)
@@ -684,9 +716,20 @@ void TPostDataSafe::DoLoadFilter(int Index, const QVariant &Value)
     TUserDataList *mine = u ? u->GetData(FSafeType == 2 ? udtBanks : udtSafes) : nullptr;
     if (!mine)
         return;
+    // A bank account by its bank's name and its number, as its balances and vouchers list it.
+    QHash<qint64, QString> shown;
+    if (FSafeType == 2)
+        if (auto db = CreateDbe()) {
+            auto rs = db->CreateRecordSet(SFormat(
+                QStringLiteral("SELECT s.SafeId, $Name FROM saf_safes AS s LEFT JOIN bnk_banks AS b ON b.Id=s.BankId "
+                               "WHERE s.SafeType=1"),
+                QStringLiteral("$Name"), {SqlRaw(SafeShownNameSql(QStringLiteral("s"), QStringLiteral("b"), langChar().at(0)))}));
+            for (qint64 r = 0; rs && r < rs->RowCount() && rs->MoveTo(r); ++r)
+                shown.insert(rs->GetFieldValue(0).toLongLong(), rs->GetFieldValue(1).toString());
+        }
     for (int i = 0; i < mine->Count(); ++i)
         if (TBiRecord *r = mine->GetItems(i))
-            FList->AddData(r->AL(WorkLang), r->GetId());
+            FList->AddData(shown.value(r->GetId(), r->AL(WorkLang)), r->GetId());
 }
 
 void TPostDataSafe::GetPostMsg(QString &Msg)

@@ -11,6 +11,8 @@
 #include "foundation/BiRecords.h"
 #include "foundation/Money.h"
 
+class TSafeStartupList;
+
 class TAbstractRecordSet;
 class TSimpleStringList;
 
@@ -65,6 +67,15 @@ bool OpenTable_ClientsType(TAbstractTable *Table);
 bool OpenTable_Clients(TAbstractTable *Table);
 bool OpenTable_Payments(TAbstractTable *Table);
 bool OpenBanksTable(TAbstractTable *Table);
+// The name a safe or bank account is shown by in a list, as an expression of a statement over
+// saf_safes (Safe) left-joined to bnk_banks on its BankId (Bank), in the language of Lang ('A'
+// or 'L'): a safe's own name; a bank account, whose stored names are its account number (its
+// IBAN), its bank's name followed by that number ("Riyad Bank - SA03..."), the bank's name in
+// the other language when it has none in this one.
+QString SafeShownNameSql(const QString &Safe, const QString &Bank, QChar Lang);
+// The bank accounts of an opening-balances list named so, in both languages (their balances
+// and their saving are untouched).
+void NameBankAccountsByBank(TSafeStartupList &List);
 void GetBankAccounts(std::vector<TBankAccount> &List, int BankId);
 bool SaveBankAccount(TBankAccount &Rec, int BankId, const QList<int> &PayMethodIds);
 bool DeleteBankAccount(int Id);

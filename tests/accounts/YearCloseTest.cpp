@@ -654,8 +654,9 @@ TEST_F(EndIntervalWindow, AClosingAccountOutsideTheOwnersEquityCannotBeChosen)
     f->close();
 }
 
-// A period whose end is still ahead of today is closed only once the owner says so (No
-// keeps the window on its first page), in the owner's language; on the closing account's page
+// A period whose end is still ahead of today is closed only once the owner says so (No,
+// also Enter pressed on the question as shown, keeps the window on its first page), in the
+// owner's language; on the closing account's page
 // the account the opening balances' documents are linked to is proposed (a leaf of the
 // owners' equity; a link to an account elsewhere, or to a main account, is passed over).
 TEST_F(EndIntervalWindow, AsksBeforeAnEndStillAheadAndProposesTheLinkedClosingAccount)
@@ -686,6 +687,21 @@ TEST_F(EndIntervalWindow, AsksBeforeAnEndStillAheadAndProposesTheLinkedClosingAc
         f->show();
         ASSERT_EQ(f->CurrentPage(), int(TJoin_FrmEndInterval::pgOldDb));
         Shown.clear();
+        // The question as it is shown, Enter pressed at once: its default is No, the period
+        // stays open.
+        {
+            QString asked;
+            ScopedHook<TMsgBox> shown(MsgBoxHookSlot(), [&](const QString &Msg, TMsgBoxButtons Buttons, TMsgBoxIcon Icon,
+                                                            const QString &Caption, TMsgBoxDefButton Def, TMsgBoxModal Modal,
+                                                            TMsgBoxLang Lang, TMsgBoxTextAlign Align) {
+                asked = Msg;
+                guitest::onNextModal([](QWidget *Dlg) { QTest::keyClick(Dlg->focusWidget(), Qt::Key_Return); });
+                return MsgBox2(Msg, Buttons, Icon, Caption, Def, Modal, Lang, Align);
+            });
+            EXPECT_FALSE(Next(f)) << "Enter closed a period whose end is ahead";
+            EXPECT_TRUE(asked.startsWith(QString::fromUtf8(c.Asked).arg(DateToStr(ahead)))) << asked.toStdString();
+        }
+        ASSERT_EQ(f->CurrentPage(), int(TJoin_FrmEndInterval::pgOldDb));
         Answer = msbNo;
         EXPECT_FALSE(Next(f));
         ASSERT_EQ(Shown.size(), 1);

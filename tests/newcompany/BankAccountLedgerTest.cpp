@@ -4,14 +4,19 @@
 // in words (no account has it, or the account takes no entries); with the ledger linked to
 // the other areas an account without its ledger account is not saved, and says so. The
 // account then takes the till's card money (Settings > Company Settings > Payment Safes),
-// and the day's approval and posting put it on the account's ledger account. In both
-// languages where words change.
+// and the day's approval and posting put it on the account's ledger account. It is named by
+// its bank and its number where its money is listed. In both languages where words change.
 
 #include <QAbstractItemView>
 
 #include "OwnCompany.h"
+#include "accounts/forms/FrmPostWizard.h"
+#include "safes/SafeDoc.h"
 #include "safes/SafesEngine.h"
+#include "safes/SafesModule.h"
 #include "safes/forms/FrmBanks.h"
+#include "safes/forms/FrmSafeReps.h"
+#include "safes/forms/FrmTransfer.h"
 #include "support/TestEnv.h"
 
 namespace bankledger {
@@ -271,6 +276,109 @@ TEST_P(BankAccountLedgerTest, TheTillsCardMoneyReachesTheAccountsLedgerAccount)
     // By hand (debit negative): the cash safe 88 and the bank 50 against VAT 18 and sales 120;
     // the cash customer took and paid.
     EXPECT_EQ(LedgerBalances(), QStringLiteral("Cash safe -88.00, Bank -50.00, Value added tax 18.00, Sales 120.00"));
+}
+
+// A bank account is named by its bank and its number where its money is listed: in Banks
+// Opening Balances (both names), in Banks Balances once a receipt put 50.00 into it, and in the
+// posting window's choice of bank accounts and its list of the account's vouchers.
+TEST_P(BankAccountLedgerTest, TheAccountIsNamedByItsBankWhereItsMoneyIsListed)
+{
+    StartProgram();
+    TBnk_FrmBanks *f = NewBank();
+    ASSERT_NE(f, nullptr);
+    const auto [accId, accCode, accName] = BankLedger();
+    guitest::onNextModal([&, code = accCode](QWidget *w) {
+        auto *d = dynamic_cast<TBnk_FrmBankAcc *>(w);
+        ASSERT_NE(d, nullptr);
+        Retype(d->EdtCode, QStringLiteral("01"));
+        Retype(d->EdtNo, QLatin1String(Iban));
+        Retype(d->EdtAccCode, code);
+        QTest::keyClick(d->EdtAccCode, Qt::Key_Return);
+        Settle();
+        QTest::mouseClick(d->BtnSave, Qt::LeftButton);
+        Settle();
+    });
+    QTest::mouseClick(f->BtnAdd, Qt::LeftButton);
+    Settle();
+    ASSERT_EQ(f->BAccounts().size(), 1u) << Shown.join(QLatin1Char('|')).toStdString();
+    const int account = f->BAccounts()[0].Id;
+    ExpectShown("the bank and its account", {QStringLiteral("MsgSaved")});
+    CloseChildren();
+    const QString iban = QLatin1String(Iban);
+    const QString named = In("بنك الرياض", "Riyad Bank") + QStringLiteral(" - ") + iban;
+    const QString tag = GetParam() == loArabic ? QStringLiteral("ar") : QStringLiteral("en");
+
+    {
+        auto *o = dynamic_cast<TBnk_FrmStartup *>(ClickMenu(QStringLiteral("MnuStartupBanks")));
+        ASSERT_NE(o, nullptr);
+        EXPECT_EQ(o->BGrid->CellText(1, 1), QStringLiteral("بنك الرياض - ") + iban);
+        EXPECT_EQ(o->BGrid->CellText(2, 1), QStringLiteral("Riyad Bank - ") + iban);
+        guitest::saveScreenshot(o, QStringLiteral("bank-named-opening-") + tag);
+        CloseChildren();
+    }
+
+    // 50.00 received from the cash customer into the account, saved by the vouchers' module.
+    {
+        auto m = MakeModule<TSafesModule>(qint16(501), AppBaseEngine->DbEngine());
+        m->SetPremissions(31);
+        ASSERT_TRUE(m->UseSafe(quint32(account)));
+        TSafeDoc *d = m->SafeDoc();
+        ASSERT_TRUE(d && d->New());
+        ASSERT_TRUE(d->Details()->UseOtherSideType(1) && d->Details()->UseOtherSide(1));
+        d->Line()->SetLocalValue(Money::fromString(QStringLiteral("50")));
+        ASSERT_TRUE(m->DocSave()) << Shown.join(QLatin1Char('|')).toStdString();
+        ASSERT_NO_FATAL_FAILURE(ExpectSaved("the receipt into the account", d->DocId()));
+    }
+
+    {
+        auto *b = dynamic_cast<TBank_FrmRepBAccBalance *>(ClickMenu(QStringLiteral("MnuBanksAccBalance")));
+        ASSERT_NE(b, nullptr);
+        const int at = b->CmbSafes->findData(account);
+        ASSERT_GE(at, 0);
+        Choose(b->CmbSafes, at);
+        QTest::mouseClick(b->BtnDisplayReport, Qt::LeftButton);
+        Settle();
+        ExpectShown("the banks' balances");
+        ASSERT_GE(b->Grid1->RowCount(), 2);
+        EXPECT_EQ(b->Grid1->CellText(0, 1), named);
+        EXPECT_EQ(b->TotalText(), QStringLiteral("50.00"));
+        guitest::saveScreenshot(b, QStringLiteral("bank-named-balances-") + tag);
+        CloseChildren();
+    }
+
+    {
+        auto *w = dynamic_cast<TJoin_FrmPost *>(ClickMenu(QStringLiteral("MnuMakeEntry")));
+        ASSERT_NE(w, nullptr);
+        ExpectShown("the posting window");
+        // The kind whose choices are bank accounts: the one that offers this account.
+        bool found = false;
+        for (int k = 0; k < w->cmbTransType->count() && !found; ++k) {
+            while (w->BtnBack->isEnabled()) {
+                QTest::mouseClick(w->BtnBack, Qt::LeftButton);
+                Settle();
+            }
+            Choose(w->cmbTransType, k);
+            QTest::mouseClick(w->BtnNext, Qt::LeftButton);
+            Settle();
+            if (w->Page() != TJoin_FrmPost::pgFilter || !w->cmbFilter00->isVisibleTo(w))
+                continue;
+            for (int i = 0; i < w->cmbFilter00->count(); ++i)
+                if (w->cmbFilter00->itemText(i).contains(iban)) {
+                    found = true;
+                    EXPECT_EQ(w->cmbFilter00->itemText(i), named);
+                    Choose(w->cmbFilter00, i);
+                }
+        }
+        ASSERT_TRUE(found) << "no kind offers the account";
+        QTest::mouseClick(w->BtnNext, Qt::LeftButton);
+        Settle();
+        ASSERT_EQ(w->Page(), TJoin_FrmPost::pgDocs) << Shown.join(QLatin1Char('|')).toStdString();
+        ASSERT_GE(w->GrdDocs->RowCount(), 2);
+        EXPECT_EQ(w->GrdDocs->CellText(5, 1), named);
+        guitest::saveScreenshot(w, QStringLiteral("bank-named-posting-") + tag);
+        ExpectShown("the account's vouchers listed");
+        CloseChildren();
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Languages, BankAccountLedgerTest, ::testing::Values(loArabic, loLatin),

@@ -1,4 +1,6 @@
 // A company of one's own past its first day, from the demo the program was first run on:
+// - the period's close proposes the capital as its closing account, in the demo and in a
+//   company made through New Database;
 // - the log-in proposes the company last logged in to, not the demo the first run wrote
 //   into the workstation's local settings, also in the file the next start reads and after
 //   the demo's set-up runs again (scripts/run asks for it at every start);
@@ -191,6 +193,31 @@ protected:
         Period = Periods.last();
     }
 
+    // Accounts > Period End walked to its closing account's page (an end still ahead agreed
+    // to): the capital is proposed, its code and name shown, without a word.
+    void ExpectTheCapitalProposed(const char *Company)
+    {
+        SCOPED_TRACE(Company);
+        Shown.clear();
+        QPointer<TJoin_FrmEndInterval> f(MakeForm<TJoin_FrmEndInterval>());
+        f->show();
+        for (int step = 0; step < 10 && f && f->CurrentPage() != TJoin_FrmEndInterval::pgCloseAcc; ++step)
+            f->btnNextClick();
+        ASSERT_TRUE(f);
+        ASSERT_EQ(f->CurrentPage(), int(TJoin_FrmEndInterval::pgCloseAcc)) << Shown.join(QLatin1Char('|')).toStdString();
+        EXPECT_EQ(f->CloseAccId(), quint32(newcompany::AccountId(newcompany::AccCapital)));
+        EXPECT_EQ(f->EdtAccCode->text(), newcompany::AccountCode(newcompany::AccCapital));
+        EXPECT_EQ(f->EdtAccName->text(), GetParam() == loArabic ? QStringLiteral("رأس المال")
+                                                                : QLatin1String(newcompany::AccCapital));
+        const QString ahead = GetParam() == loArabic ? QStringLiteral("وهو تاريخ لم يأت بعد")
+                                                     : QStringLiteral("which is still ahead");
+        CheckShown("the period-end window's pages", {}, Named({}, {ahead}));
+        guitest::saveScreenshot(f, QStringLiteral("period-end-capital-")
+                                       + (GetParam() == loArabic ? QStringLiteral("ar") : QStringLiteral("en")));
+        f->close();
+        Settle();
+    }
+
     // The cash safe's day at the till: 138.00 of goods paid 50.00 by card and 88.00 in cash,
     // the cashier's day approved and posted.
     void ADayAtTheTill()
@@ -247,6 +274,21 @@ TEST_P(NewPeriodTest, TheLogInProposesTheCompanyLastLoggedInTo)
               ddExists)
         << message.toStdString();
     EXPECT_EQ(LastDbInTheFile(), Own) << "the next start after the demo's set-up ran again";
+}
+
+// The period's close proposes the capital as its closing account in the demo `--create-demo`
+// makes and in a company made through Tools > Databases > New Database, as both come.
+TEST_P(NewPeriodTest, TheCloseProposesTheCapitalInTheDemoAndInANewDatabaseCompany)
+{
+    StartProgram();
+    const QString demo = DbName;
+    ASSERT_NO_FATAL_FAILURE(ExpectTheCapitalProposed("the demo"));
+    ASSERT_NO_FATAL_FAILURE(MakeOwnCompany());
+    DbName = demo;
+    ASSERT_TRUE(Engine->OpenDatabase(demo));
+    StartProgram();
+    ASSERT_NO_FATAL_FAILURE(LogOffIntoOwn());
+    ExpectTheCapitalProposed("a company made through New Database");
 }
 
 // A cash safe that took 88.00 in cash and 50.00 by card at the till. The year closed through

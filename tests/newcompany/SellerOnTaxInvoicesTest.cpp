@@ -2,7 +2,8 @@
 // the first till receipt of the company it made, and the receipt's QR code, carry what it was
 // given. A company that charges VAT without a VAT number has its sales refused in words that
 // say where to type it (Company Data), sells without VAT when VAT is off, and sells with it
-// once the number is saved there; a number typed and not saved is not the seller's. A VAT
+// once the number is saved there; a number typed and not saved is not the seller's. Its log-in
+// says so above the windows, with a button to Company Data. A VAT
 // number written otherwise than the authority writes it is refused in words where it is typed:
 // New Database, Company Data, the suppliers and the customers windows (a party abroad keeps
 // its own).
@@ -168,6 +169,56 @@ TEST_P(SellerTest, WithoutAVatNumberTheTillRefusesUntilCompanyDataHasIt)
     bool qrPrinted = false;
     Receipt(sale, qr, qrPrinted);
     EXPECT_EQ(seller::qrTag(qr, 2), seller::BakeryVat);
+}
+
+// A company that charges VAT without a VAT number is told so at its log-in, above the
+// windows, in words that say what is refused and where the number goes, once and again at the
+// next log-in; the notice's button opens Company Data, and the number saved there takes the
+// notice down, also at the next log-in. A company with its number is told nothing.
+TEST_P(SellerTest, WithoutAVatNumberTheLogInSaysSoWhereCompanyDataOpens)
+{
+    ASSERT_NO_FATAL_FAILURE(OwnCompanyLoggedIn({seller::BakeryA, seller::BakeryL, QString()}));
+    const QString key = QStringLiteral("CompanyVatNumber");
+    const QString notice = MsgText(QStringLiteral("CompanyVatNumberNotice"));
+    ASSERT_FALSE(notice.isEmpty());
+    // The notices shown, each once: the texts of their labels.
+    const auto told = [&] {
+        QStringList texts;
+        if (Main()->NoticeStrip()->isVisible())
+            for (QLabel *l : Main()->NoticeStrip()->findChildren<QLabel *>(QStringLiteral("Notice_") + key))
+                texts << l->text();
+        return texts;
+    };
+    const auto logInAgain = [&] {
+        LogInWindow = [this](TAppBaseHelper *) {
+            return LogInWith(Own.mid(AppConsts::DbId.size()), newco::DemoUser, newco::DemoPassword);
+        };
+        ClickMenu(QStringLiteral("MnuLogOff"));
+        Settle();
+        ExpectShown("the log-in");
+    };
+    EXPECT_EQ(told(), QStringList{notice}) << "the first log-in";
+    guitest::saveScreenshot(Main(), QStringLiteral("vat-number-notice-%1").arg(GetParam() == loArabic ? "ar" : "en"));
+    logInAgain();
+    EXPECT_EQ(told(), QStringList{notice}) << "the next log-in";
+
+    auto *open = Main()->NoticeStrip()->findChild<QPushButton *>(QStringLiteral("NoticeOpen_") + key);
+    ASSERT_NE(open, nullptr);
+    EXPECT_EQ(open->text(), MsgText(QStringLiteral("CompanyVatNumberOpen")));
+    QTest::mouseClick(open, Qt::LeftButton);
+    Settle();
+    auto *c = dynamic_cast<TAdmin_FrmCompany *>(ChildOfClass(QStringLiteral("TAdmin_FrmCompany")));
+    ASSERT_NE(c, nullptr) << "the button opened no Company Data";
+    c->EdtTaxFile->setFocus();
+    c->EdtTaxFile->selectAll();
+    Type(c->EdtTaxFile, seller::BakeryVat);
+    QTest::mouseClick(c->BtnSave, Qt::LeftButton);
+    Settle();
+    ExpectShown("the VAT number saved", {QStringLiteral("MsgSaved")});
+    CloseChildren();
+    EXPECT_EQ(told(), QStringList()) << "the number saved";
+    logInAgain();
+    EXPECT_EQ(told(), QStringList()) << "the log-in after the number was saved";
 }
 
 // New Database refuses, in words and before anything is made, a company without a name and a

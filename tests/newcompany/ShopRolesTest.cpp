@@ -1,6 +1,6 @@
 // More than one person at the demo company's shop, set up as the owner sets it up in the
 // program's own windows: a cashier role given the till (use, add, print) and the receipt
-// voucher (use) in the roles window, a cashier user with her store, safe and cashier ticked
+// voucher (use) in the roles window (titled as its menu entry), a cashier user with her store, safe and cashier ticked
 // in the users window. Logged in as her, the till opens from the menu and a cash sale saves
 // and prints on the roll, while the ledger and the items' prices are refused in words, and so
 // is deleting a receipt voucher of her safe, before anything is asked; the owner, logged in
@@ -117,6 +117,13 @@ protected:
             ClickMenu(QStringLiteral("MnuRules"));
             auto *f = VisibleWindow<TAdmin_FrmRules>();
             ASSERT_NE(f, nullptr);
+            // Titled as the menu entry that opens it.
+            EXPECT_EQ(f->windowTitle(), GetParam() == loArabic ? QStringLiteral("الصلاحيات") : QStringLiteral("Roles"));
+            EXPECT_EQ(f->windowTitle(), MenuEntry(QStringLiteral("MnuRules"))->text().remove(QLatin1Char('&')));
+            EXPECT_EQ(f->GridForms->horizontalHeaderItem(TAdmin_FrmRules::FirstRightCol)->text(),
+                      GetParam() == loArabic ? QStringLiteral("استخدام") : QStringLiteral("Use"));
+            Settle();
+            guitest::saveScreenshot(f, QStringLiteral("roles-window-%1").arg(GetParam() == loArabic ? "ar" : "en"));
             f->cmbRuls->setFocus();
             f->cmbRuls->setCurrentIndex(f->cmbRuls->findData(CashierRole));
             Settle();

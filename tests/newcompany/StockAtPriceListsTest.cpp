@@ -67,7 +67,9 @@ protected:
         for (int step = 0; step < 10 && f && f->CurrentPage() != TJoin_FrmEndInterval::pgCloseAcc; ++step)
             f->btnNextClick();
         ASSERT_EQ(f->CurrentPage(), int(TJoin_FrmEndInterval::pgCloseAcc)) << Shown.join(QLatin1Char('|')).toStdString();
+        // Typed over the account the window proposes.
         f->EdtAccCode->setFocus();
+        f->EdtAccCode->selectAll();
         Type(f->EdtAccCode, AccountCode(newcompany::AccCapital));
         Key(f->EdtAccCode, Qt::Key_Return);
         Settle();

@@ -796,7 +796,8 @@ bool TJoin_FrmEndInterval::AcceptEndAhead()
                              "مستند حتى ذلك اليوم يتبع الفترة المقفلة، وتبدأ الفترة الجديدة في اليوم التالي. هل "
                              "تريد إقفالها الآن مع ذلك؟")
                             .replace(QStringLiteral("%s"), DateToStr(FEndDate));
-    FEndAheadAgreed = MsgBox(ask, {msbYes, msbNo}, msiWarning) == msbYes;
+    // Closing early cannot be undone: Enter alone keeps the period open.
+    FEndAheadAgreed = MsgBox(ask, {msbYes, msbNo}, msiWarning, QString(), msdButton2) == msbYes;
     return FEndAheadAgreed;
 }
 

@@ -27,6 +27,7 @@
 #include "appcore/admin/CompanyData.h"
 #include "appcore/admin/ExecLongQuery.h"
 #include "appcore/forms/FormClasses.h"
+#include "appcore/mainwin/MainNotices.h"
 #include "controls/MsgBox.h"
 #include "documents/CacheLists.h"
 #include "foundation/DbObject.h"
@@ -407,6 +408,8 @@ bool TFrm_DataEditor::DoSave()
             lstBranches->item(i)->setText(shownName(d->Names().AL(FLang), d->Names().AL(LangInvers[FLang])));
     if (AppBaseHelper)
         AppBaseHelper->Msg_Saved();
+    // A VAT number just given takes down the notice that asked for it.
+    TellMissingCompanyVatNumber();
     return true;
 }
 
@@ -948,8 +951,34 @@ void TFrmCompanyImages::BtnClearClick()
 
 // ---------------------------------------------------------------------------------
 
+namespace {
+const QString VatNumberNoticeKey = QStringLiteral("CompanyVatNumber");
+} // namespace
+
+void TellMissingCompanyVatNumber()
+{
+    const TCompany *company = AppBaseHelper && AppBaseHelper->WorkUser().UserId != 0 ? AppBaseHelper->Company() : nullptr;
+    // The same rule as the sale's refusal: with VAT on, the company's number as the
+    // authority writes it.
+    if (!company || company->Id() <= 0 || !AppBaseHelper->IsSet(QStringLiteral("UseVat"))
+        || TBaseCustomer::ValidateTaxNo(company->TaxFile())) {
+        MainNotices().Withdraw(VatNumberNoticeKey);
+        return;
+    }
+    TMainNotice n;
+    n.Key = VatNumberNoticeKey;
+    n.Text = AppBaseHelper->GlobalTexts_(QStringLiteral("CompanyVatNumberNotice"));
+    n.Action = AppBaseHelper->GlobalTexts_(QStringLiteral("CompanyVatNumberOpen"));
+    n.Open = [] {
+        if (AppBaseHelper)
+            AppBaseHelper->ShowFormX(QStringLiteral("TAdmin_FrmCompany"), ApplicationMainForm(), 0);
+    };
+    MainNotices().Post(n);
+}
+
 void RegisterCompanyForms()
 {
+    MainNotices().AddSource(VatNumberNoticeKey, [] { TellMissingCompanyVatNumber(); });
     RegisterFormClass<TAdmin_FrmCompany>(QStringLiteral("TAdmin_FrmCompany"), true);
     RegisterFormClass<TAdmin_FrmBranches>(QStringLiteral("TAdmin_FrmBranches"), true);
     RegisterFormClass<TFrmCompanyImages>(QStringLiteral("TFrmCompanyImages"), true);

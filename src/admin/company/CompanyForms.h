@@ -210,3 +210,7 @@ private:
 };
 
 void RegisterCompanyForms();
+// The main window's notice of a company that charges VAT without a valid VAT number of its
+// own (its sales and returns are refused until it has one), with a button that opens Company
+// Data; taken down once the number is saved or VAT is off. Worked out again at every log-in.
+void TellMissingCompanyVatNumber();

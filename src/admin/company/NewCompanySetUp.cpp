@@ -236,6 +236,20 @@ bool defaultLink(int LinkId, const char *NameL)
     return true;
 }
 
+// The customers' and suppliers' opening balances (types that move no party's balance, so the
+// links window lists them under no kind) are the owners' capital: the period's close proposes
+// the account they name as its closing account. A link the owner gave them is kept.
+bool openingBalancesLink(int Capital)
+{
+    if (Capital <= 0)
+        return true;
+    TAccLinksEngine e;
+    for (const auto &[linkId, docType] : {std::pair{2, 300}, std::pair{6, 400}})
+        if (e.GetLinkItemAccount(linkId, branch(), docType) == 0 && !e.SetLinkItemAccount(linkId, Capital, branch(), docType))
+            return false;
+    return true;
+}
+
 // The account links window, kind by kind, for the branch: sales to Sales (returns to Sales
 // returns, the customers' opening balances to Capital), purchases alike, settlements to the
 // discounts, taxes to VAT, safes to the cash account, bank accounts to the bank's, expense
@@ -264,7 +278,7 @@ bool links()
            && LinkAll(11, [&](const TAccLink &) { return expenses; })
            && LinkAll(7, [&](const TAccLink &) { return discAllowed; })
            && LinkAll(8, [&](const TAccLink &) { return purchases; }) && defaultLink(1, AccCustomers)
-           && defaultLink(5, AccSuppliers) && defaultLink(11, AccExpenses);
+           && defaultLink(5, AccSuppliers) && defaultLink(11, AccExpenses) && openingBalancesLink(capital);
 }
 
 // The cash customer and supplier the company came with get their accounts, as the

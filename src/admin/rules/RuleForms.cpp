@@ -30,7 +30,8 @@ namespace {
 
 constexpr char16_t RkNoRights = u'@';
 
-const TBiText RkTitle{"Rules", "صلاحيات الاستخدام"};
+// As the menu entry that opens it names it.
+const TBiText RkTitle{"Roles", "الصلاحيات"};
 const TBiText RkNameA{"Arabic Name", "الاسم العربي"};
 const TBiText RkNameL{"Latin Name", "الاسم اللاتيني"};
 const TBiText RkModules{"Modules", "الأنظمة"};
@@ -38,6 +39,14 @@ const TBiText RkSelNone{"Select &None", "الغاء الكل"};
 const TBiText RkSelAll{"Select &All", "اختيار الكل"};
 const TBiText RkSave{"Save", "حفظ"};
 const TBiText RkCancel{"Cancel", "الغاء"};
+// The rights grid's columns.
+const TBiText RkFormName{"Window", "النافذة"};
+const TBiText RkUse{"Use", "استخدام"};
+const TBiText RkAdd{"Add", "إضافة"};
+const TBiText RkModify{"Modify", "تعديل"};
+const TBiText RkDelete{"Delete", "حذف"};
+const TBiText RkPrint{"Print", "طباعة"};
+const TBiText RkId{"ID", "الرقم"};
 
 int RSetOf(QChar C)
 {
@@ -165,9 +174,9 @@ void TAdmin_FrmRules::ApplyTexts()
     BtnSelAll->setText(AdminText(FLang, RkSelAll));
     BtnSave->setText(AdminText(FLang, RkSave));
     BtnCancel->setText(AdminText(FLang, RkCancel));
-    GridForms->setHorizontalHeaderLabels({QStringLiteral("Form Name"), QStringLiteral("Use"), QStringLiteral("Add"),
-                                          QStringLiteral("modify"), QStringLiteral("Delete"), QStringLiteral("Print"),
-                                          QStringLiteral("ID")});
+    GridForms->setHorizontalHeaderLabels({AdminText(FLang, RkFormName), AdminText(FLang, RkUse), AdminText(FLang, RkAdd),
+                                          AdminText(FLang, RkModify), AdminText(FLang, RkDelete),
+                                          AdminText(FLang, RkPrint), AdminText(FLang, RkId)});
 }
 
 void TAdmin_FrmRules::FillRoles()

@@ -18,6 +18,7 @@
 #include "controls/grid/VGridColumns.h"
 #include "controls/grid/VStringGrid.h"
 #include "documents/CacheLists.h"
+#include "safes/SafesEngine.h"
 #include "safes/SafesModule.h"
 #include "safes/forms/SafesFormUtils.h"
 #include "stores/forms/StoreFormTexts.h"
@@ -198,14 +199,15 @@ TSaf_FrmSafesStartup::TSaf_FrmSafesStartup(QWidget *AOwner) : TBaseForm(AOwner)
     LblEmpty->hide();
     l->addWidget(LblEmpty);
     BGrid = trGrid(ClientArea(), "BGrid", 4);
-    const int widths[] = {70, 200, 200, 120};
+    // Room for a bank account's name: its bank's and its number (an IBAN of 24 characters).
+    const int widths[] = {70, 300, 300, 120};
     for (int i = 0; i < 4; ++i)
         BGrid->Columns()->Items(i)->SetWidth(widths[i]);
     EdtFund = trGridEdit("EdtFund", 2);
     BGrid->Columns()->Items(3)->SetEditor(EdtFund);
     l->addWidget(BGrid, 1);
     AddButtonRow(l, ClientArea(), BtnSave, "BtnSave", BtnCancel, "BtnCancel");
-    resize(640, 420);
+    resize(840, 420);
 
     BGrid->OnGetCellText = [this](QObject *, int ACol, int ARow, QString &Text) {
         TSafeStartup *s = ARow >= 1 ? FSafesList.GetItems(ARow - 1) : nullptr;
@@ -261,6 +263,7 @@ void TSaf_FrmSafesStartup::CmbBranchesClick()
     BGrid->HideEditor();
     FBranchId = CmbBranches->currentIndex() >= 0 ? CmbBranches->currentData().toInt() : 0;
     FSafesList.Load(quint32(FBranchId), SafeTypeToLoad());
+    NameBankAccountsByBank(FSafesList);
     BGrid->SetRowCount(1 + qMax(1, FSafesList.Count()));
     BGrid->update();
     LblEmpty->setText(EmptyListText());
