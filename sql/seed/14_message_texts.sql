@@ -543,6 +543,7 @@ INSERT IGNORE INTO admn_msgs (MsgId, FormId, MsgTextA, MsgTextL) VALUES
 INSERT IGNORE INTO admn_msgs (MsgId, FormId, MsgTextA, MsgTextL) VALUES
 ('ItemStoreMethodNeedsKind', 0, 'طريقة التخزين "%1" لا تكون إلا للأصناف من النوع "%2": اختر "%2" في قائمة النوع أولاً، وطريقة التخزين تتبعه.',
  'The store method "%1" is kept only for items of the kind "%2": choose "%2" in the kind list first; the store method follows it.');
+
 -- Told at every log-in to a company that charges VAT without a valid VAT number of its own,
 -- above the windows, with a button that opens Company Data.
 INSERT IGNORE INTO admn_msgs (MsgId, FormId, MsgTextA, MsgTextL) VALUES
