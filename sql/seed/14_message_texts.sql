@@ -527,3 +527,10 @@ INSERT IGNORE INTO admn_msgs (MsgId, FormId, MsgTextA, MsgTextL) VALUES
  'If it is outside the Kingdom, give its country under Address details, and its number is kept as typed.'),
 ('NotifyNoSellerVatNumber', 0, 'لا يوجد للشركة رقم ضريبي صحيح، والفاتورة الضريبية تحمل اسم البائع ورقمه الضريبي: اكتبه في الإعدادات > إعدادات الشركة > بيانات الشركة (الرقم الضريبي: 15 رقماً، أولها 3 وآخرها 3) ثم احفظ. والشركة غير المسجلة في ضريبة القيمة المضافة تلغي استخدامها من الإعدادات > خيارات البرنامج > اعدادات ضريبة القيمة المضافة.',
  'The company has no valid VAT number, and a tax invoice carries the seller''s name and VAT number: type it under Settings > Company Settings > Company Data (Tax number: 15 digits, the first 3 and the last 3) and save. A company not registered for VAT turns it off under Settings > Options > VAT settings.');
+
+-- Several lines of one return made from one line of its invoice are held together to what
+-- that line has left, and a refusal names the item.
+INSERT IGNORE INTO admn_msgs (MsgId, FormId, MsgTextA, MsgTextL) VALUES
+('NotifyReturnLineShort', 0, 'الصنف %s (%s) في %s سطور مأخوذة من سطر واحد في المستند المصدر، والمتبقي من ذلك السطر %s، والسطور معاً تأخذ %s: قلل كمياتها أو احذف السطر المكرر.',
+ 'The item %s (%s) is on %s lines made from one line of the source document, which has %s left, and together they take %s: lower their quantities or remove the repeated line.');
+

@@ -98,7 +98,7 @@ void TStoreModule::RegisterStoreErrors()
         {2021, "NotifyBadItemOneUnit"},      {2022, "NotifyBatchNotInStore"},
         {2023, "NotifyBatchOtherExpiry"},    {2024, "NotifyBatchShort"},
         {2025, "ConfirmExpiredBatches"},     {2026, "NotifyBatchNoExpiry"},
-        {2029, "NotifyCarriedStockShort"},
+        {2029, "NotifyCarriedStockShort"},   {2030, "NotifyReturnLineShort"},
         {2004, "NotifyNoItemQty"},
         {2005, "NotifyMinusStock"},          {2006, "NotifyMinusExpiresStock"},
         {2007, "NotifyErrorReverseSerialsAdd"}, {2008, "NotifyErrorReverseSerialsOut"},

@@ -40,7 +40,9 @@ enum TStoreError : int {
     seBatchNotInStore = 2022, seBatchOtherExpiry = 2023, seBatchShort = 2024, seExpiredBatches = 2025,
     seBatchNoExpiry = 2026,
     // A medicine sold from stock carried into the period without batches, more than is left.
-    seCarriedStockShort = 2029
+    seCarriedStockShort = 2029,
+    // Several lines of one return made from one invoice line give back more than it has left.
+    seReturnLineShort = 2030
 };
 
 // The hooks through which store windows plug their dialogs into the document classes;
