@@ -534,3 +534,13 @@ INSERT IGNORE INTO admn_msgs (MsgId, FormId, MsgTextA, MsgTextL) VALUES
 ('NotifyReturnLineShort', 0, 'الصنف %s (%s) في %s سطور مأخوذة من سطر واحد في المستند المصدر، والمتبقي من ذلك السطر %s، والسطور معاً تأخذ %s: قلل كمياتها أو احذف السطر المكرر.',
  'The item %s (%s) is on %s lines made from one line of the source document, which has %s left, and together they take %s: lower their quantities or remove the repeated line.');
 
+-- A customer never takes a supplier's code, nor a supplier a customer's, so that a document
+-- typed with a code finds its own party; a worker's code held by one the list does not show
+-- (the program's own, or of another kind) is named with a free code.
+INSERT IGNORE INTO admn_msgs (MsgId, FormId, MsgTextA, MsgTextL) VALUES
+('CustCodeIsSupplier', 0, 'الكود "%1" هو كود المورد "%2": لا يأخذ العميل كود مورد، حتى يجد المستند الذي يُكتب فيه الطرف الذي يعنيه. أدخل كوداً آخر، مثل %3.',
+ 'The code "%1" is the supplier "%2"''s: a customer never takes a supplier''s code, so that a document typed with it finds its own party. Type another code, such as %3.'),
+('SuppCodeIsCustomer', 0, 'الكود "%1" هو كود العميل "%2": لا يأخذ المورد كود عميل، حتى يجد المستند الذي يُكتب فيه الطرف الذي يعنيه. أدخل كوداً آخر، مثل %3.',
+ 'The code "%1" is the customer "%2"''s: a supplier never takes a customer''s code, so that a document typed with it finds its own party. Type another code, such as %3.'),
+('WorkerCodeHidden', 0, 'الرقم "%1" مستخدم لـ "%2"، وهو غير ظاهر في هذه القائمة (يُحسب عمال البرنامج نفسه، والمندوبون والكاشيرات ومندوبو المشتريات لهم سلسلة أرقام واحدة): أدخل رقماً آخر، مثل %3.',
+ 'The code "%1" belongs to "%2", whom this list does not show (the program''s own workers count too, and salesmen, cashiers and purchase men share one series of codes): type another code, such as %3.');
