@@ -39,6 +39,11 @@ protected:
             Settle();
         }
     }
+    // The customer whose code is Code.
+    QString CustomerOf(const QString &Code)
+    {
+        return Scalar(QStringLiteral("SELECT CustId FROM sal_customers WHERE CustMainType=1 AND CustCode='%1'").arg(Code));
+    }
     static void FocusAndType(QWidget *W, const QString &Text)
     {
         W->setFocus();
@@ -348,7 +353,7 @@ TEST_P(TillSplitAndCodesTest, ACodeFindsItsOwnParty)
     CloseChildren();
 
     // On a credit invoice, by his code left with Tab, then by his name in the name box.
-    const auto invoiceFinds = [&](const QString &Code, const QString &Want) {
+    const auto invoiceFinds = [&](const QString &Code, const QString &Want, const QString &Name) {
         auto *f = dynamic_cast<TSale_DocFormBase *>(ClickMenu(QStringLiteral("MnuSalesInvDept")));
         ASSERT_NE(f, nullptr);
         ExpectShown("the credit invoice window");
@@ -358,11 +363,12 @@ TEST_P(TillSplitAndCodesTest, ACodeFindsItsOwnParty)
         Key(f->EdtOwnerCode, Qt::Key_Tab);
         ExpectShown("the code left with Tab");
         EXPECT_EQ(QString::number(f->Sd()->CustId()), Want);
-        EXPECT_EQ(f->CmbOwnerName->currentText(), In("مطعم الريف", "Al Reef Restaurant"));
+        EXPECT_EQ(f->CmbOwnerName->currentText(), Name);
         CloseChildren();
         Shown.clear();
     };
-    ASSERT_NO_FATAL_FAILURE(invoiceFinds(offered, customer));
+    const QString reef = In("مطعم الريف", "Al Reef Restaurant");
+    ASSERT_NO_FATAL_FAILURE(invoiceFinds(offered, customer, reef));
     {
         auto *f = dynamic_cast<TSale_DocFormBase *>(ClickMenu(QStringLiteral("MnuSalesInvDept")));
         ASSERT_NE(f, nullptr);
@@ -382,20 +388,40 @@ TEST_P(TillSplitAndCodesTest, ACodeFindsItsOwnParty)
         Shown.clear();
     }
 
-    // A supplier an earlier version listed with the customers, holding the customer's code.
-    ASSERT_EQ(Exec(QStringLiteral("UPDATE sal_customers SET IsCustomer=1, CustCode='%1' WHERE CustId=%2").arg(offered, supplier)),
+    // A supplier an earlier version listed with the customers, holding a customer's code: the
+    // new customer's, made after him (kept for the shop's branch), and Al Nakheel's, made
+    // before him.
+    ASSERT_EQ(Exec(QStringLiteral("UPDATE sal_customers SET BranchId=(SELECT MIN(BranchId) FROM admn_branches WHERE "
+                                  "BranchId>0) WHERE CustId=%1")
+                       .arg(customer)),
               1);
-    ASSERT_NO_FATAL_FAILURE(invoiceFinds(offered, customer));
-    auto *p = dynamic_cast<TPurch_DocFormBase *>(ClickMenu(QStringLiteral("MnuPurchInv")));
-    ASSERT_NE(p, nullptr);
-    ExpectShown("the purchase window");
-    p->EdtOwnerCode->setFocus();
-    p->EdtOwnerCode->selectAll();
-    guitest::typeText(p->EdtOwnerCode, offered);
-    Key(p->EdtOwnerCode, Qt::Key_Tab);
-    ExpectShown("the supplier's code left with Tab");
-    EXPECT_EQ(QString::number(p->Sd()->CustId()), supplier);
-    CloseChildren();
+    const struct
+    {
+        QString Code, Customer, Name;
+    } shared[] = {{offered, customer, reef},
+                  {QStringLiteral("1001"), CustomerOf(QStringLiteral("1001")),
+                   In("مؤسسة النخيل للتموين", "Al Nakheel Catering")}};
+    for (const auto &sh : shared) {
+        SCOPED_TRACE(sh.Code.toStdString());
+        ASSERT_EQ(Exec(QStringLiteral("UPDATE sal_customers SET IsCustomer=1, CustCode='%1' WHERE CustId=%2")
+                           .arg(sh.Code, supplier)),
+                  1);
+        ASSERT_NO_FATAL_FAILURE(invoiceFinds(sh.Code, sh.Customer, sh.Name));
+        auto *p = dynamic_cast<TPurch_DocFormBase *>(ClickMenu(QStringLiteral("MnuPurchInv")));
+        ASSERT_NE(p, nullptr);
+        ExpectShown("the purchase window");
+        p->EdtOwnerCode->setFocus();
+        p->EdtOwnerCode->selectAll();
+        guitest::typeText(p->EdtOwnerCode, sh.Code);
+        Key(p->EdtOwnerCode, Qt::Key_Tab);
+        ExpectShown("the supplier's code left with Tab");
+        EXPECT_EQ(QString::number(p->Sd()->CustId()), supplier);
+        // Closed unsaved.
+        Answer = [](const QString &, TMsgBoxButtons B) { return B.contains(msbNo) ? msbNo : msbOk; };
+        CloseChildren();
+        Answer = nullptr;
+        Shown.clear();
+    }
 }
 
 // The salesmen window lists the company's own salesmen (the program's general salesman, code
