@@ -550,3 +550,20 @@ INSERT IGNORE INTO admn_msgs (MsgId, FormId, MsgTextA, MsgTextL) VALUES
 ('CompanyVatNumberNotice', 0, 'الشركة تستخدم ضريبة القيمة المضافة وليس لها رقم ضريبي صحيح، فلن تُحفظ فواتير البيع ومرتجعاته حتى يُكتب: اكتبه في بيانات الشركة (الرقم الضريبي: 15 رقماً، أولها 3 وآخرها 3) ثم احفظ. والشركة غير المسجلة في ضريبة القيمة المضافة تلغي استخدامها من الإعدادات > خيارات البرنامج > اعدادات ضريبة القيمة المضافة.',
  'The company charges VAT and has no valid VAT number, so no sale or sales return is saved until it has one: type it in Company Data (Tax number: 15 digits, the first 3 and the last 3) and save. A company not registered for VAT turns it off under Settings > Options > VAT settings.'),
 ('CompanyVatNumberOpen', 0, 'بيانات الشركة', 'Company Data');
+
+-- Several lines of one return made from one line of its invoice are held together to what
+-- that line has left, and a refusal names the item.
+INSERT IGNORE INTO admn_msgs (MsgId, FormId, MsgTextA, MsgTextL) VALUES
+('NotifyReturnLineShort', 0, 'الصنف %s (%s) في %s سطور مأخوذة من سطر واحد في المستند المصدر، والمتبقي من ذلك السطر %s، والسطور معاً تأخذ %s: قلل كمياتها أو احذف السطر المكرر.',
+ 'The item %s (%s) is on %s lines made from one line of the source document, which has %s left, and together they take %s: lower their quantities or remove the repeated line.');
+
+-- A customer never takes a supplier's code, nor a supplier a customer's, so that a document
+-- typed with a code finds its own party; a worker's code held by one the list does not show
+-- (the program's own, or of another kind) is named with a free code.
+INSERT IGNORE INTO admn_msgs (MsgId, FormId, MsgTextA, MsgTextL) VALUES
+('CustCodeIsSupplier', 0, 'الكود "%1" هو كود المورد "%2": لا يأخذ العميل كود مورد، حتى يجد المستند الذي يُكتب فيه الطرف الذي يعنيه. أدخل كوداً آخر، مثل %3.',
+ 'The code "%1" is the supplier "%2"''s: a customer never takes a supplier''s code, so that a document typed with it finds its own party. Type another code, such as %3.'),
+('SuppCodeIsCustomer', 0, 'الكود "%1" هو كود العميل "%2": لا يأخذ المورد كود عميل، حتى يجد المستند الذي يُكتب فيه الطرف الذي يعنيه. أدخل كوداً آخر، مثل %3.',
+ 'The code "%1" is the customer "%2"''s: a supplier never takes a customer''s code, so that a document typed with it finds its own party. Type another code, such as %3.'),
+('WorkerCodeHidden', 0, 'الرقم "%1" مستخدم لـ "%2"، وهو غير ظاهر في هذه القائمة (يُحسب عمال البرنامج نفسه، والمندوبون والكاشيرات ومندوبو المشتريات لهم سلسلة أرقام واحدة): أدخل رقماً آخر، مثل %3.',
+ 'The code "%1" belongs to "%2", whom this list does not show (the program''s own workers count too, and salesmen, cashiers and purchase men share one series of codes): type another code, such as %3.');

@@ -418,25 +418,31 @@ bool TDoc::RunInTransaction(bool (TDoc::*Step)(), bool WithLastCheck)
     // cashier hears of it only when the clashes outlast the budget.
     int paused = 0;
     int nextPause = DocSaveHooks::RetryPauseMs(1);
+    // A lock held past the server's lock wait (a long time already) is waited for once more,
+    // not for the whole budget.
+    bool waitedAgain = false;
     for (int attempt = 1;; ++attempt) {
         const bool mayRetry = own && paused + nextPause <= DocSaveHooks::FRetryBudgetMs;
-        bool conflict = false;
+        TClash clash = clNone;
         bool result = false;
         // What a refused attempt had to say is dropped when another follows; the last
         // attempt's messages go out as they always did.
         if (mayRetry)
             engine->HoldAfterTransaction(true);
         try {
-            result = RunOnceInTransaction(Step, WithLastCheck, mayRetry ? &conflict : nullptr);
+            result = RunOnceInTransaction(Step, WithLastCheck, mayRetry ? &clash : nullptr);
         } catch (...) {
             if (mayRetry)
                 engine->ReleaseAfterTransaction(true);
             throw;
         }
+        const bool again = clash == clRolledBack || (clash == clLockWait && !waitedAgain);
         if (mayRetry)
-            engine->ReleaseAfterTransaction(!conflict);
-        if (!conflict)
+            engine->ReleaseAfterTransaction(!again);
+        if (!again)
             return result;
+        if (clash == clLockWait)
+            waitedAgain = true;
         if (DocSaveHooks::FRetryPause)
             DocSaveHooks::FRetryPause(attempt);
         else
@@ -446,7 +452,7 @@ bool TDoc::RunInTransaction(bool (TDoc::*Step)(), bool WithLastCheck)
     }
 }
 
-bool TDoc::RunOnceInTransaction(bool (TDoc::*Step)(), bool WithLastCheck, bool *Conflict)
+bool TDoc::RunOnceInTransaction(bool (TDoc::*Step)(), bool WithLastCheck, TClash *Clash)
 {
     TAbstractDbEngine *engine = GetDbEngine();
     const bool outermost = engine && !engine->InTransaction();
@@ -460,6 +466,7 @@ bool TDoc::RunOnceInTransaction(bool (TDoc::*Step)(), bool WithLastCheck, bool *
                && !engine->LastCommitToken().isEmpty();
     };
     FErrorTold = false;
+    bool lockWait = false;
     const QString stepName = WithLastCheck ? QStringLiteral(".Save()") : QStringLiteral(".Delete()");
     try {
         TTransactionGuard trans(engine);
@@ -472,6 +479,11 @@ bool TDoc::RunOnceInTransaction(bool (TDoc::*Step)(), bool WithLastCheck, bool *
         result = began && (this->*Step)();
         if (result && WithLastCheck)
             result = DoSaveLastCheck();
+        // A statement that waited for another's lock past the server's lock wait fails
+        // alone, the transaction staying open: the step stopped at it, its error the
+        // connection's last.
+        if (!result && engine && !engine->TransFailed() && engine->ErrorNo() == 1205)
+            lockWait = true;
         // A step that stopped without saying why (a late statement of its own refused, the
         // transaction that could not begin or had failed): the error that failed the
         // transaction, else the connection's last one, is the reason, read before the
@@ -518,8 +530,13 @@ bool TDoc::RunOnceInTransaction(bool (TDoc::*Step)(), bool WithLastCheck, bool *
         // The server rolled the whole of it back (the document is as before the save, its
         // number and ids given back): safe to try again. Never after a COMMIT whose answer
         // was lost: that failure is the lost connection, and the mark has spoken.
-        if (Conflict && outermost && engine->TransDepth() == 0 && engine->FailedOnConflict())
-            *Conflict = true;
+        if (Clash && outermost && engine->TransDepth() == 0) {
+            if (engine->FailedOnConflict())
+                *Clash = clRolledBack;
+            else if (lockWait)
+                // Rolled back whole by this save: nothing of it is kept either.
+                *Clash = clLockWait;
+        }
     }
     return result;
 }

@@ -229,11 +229,15 @@ private:
     // Runs the save or delete step inside one transaction with the snapshot around it. A
     // save that owns its transaction and that the server refused over a clash with another
     // workstation's work (FailedOnConflict) is tried again after growing random pauses,
-    // within a budget of time, from the state it had before (see DocSaveHooks).
+    // within a budget of time, from the state it had before (see DocSaveHooks). One that
+    // waited for another's lock past the server's lock wait is tried once more.
     bool RunInTransaction(bool (TDoc::*Step)(), bool WithLastCheck);
-    // One attempt; Conflict (when given) tells whether it failed over such a clash, with
+    // How an attempt failed over another workstation's work: the server rolled it back (a
+    // deadlock), or one of its statements waited for a lock past the server's lock wait.
+    enum TClash { clNone, clRolledBack, clLockWait };
+    // One attempt; Clash (when given) tells whether it failed over such a clash, with
     // nothing saved and the objects back as they were before it.
-    bool RunOnceInTransaction(bool (TDoc::*Step)(), bool WithLastCheck, bool *Conflict);
+    bool RunOnceInTransaction(bool (TDoc::*Step)(), bool WithLastCheck, TClash *Clash);
     // A save or delete whose COMMIT lost its answer and whose outcome is not known yet:
     // asks again. True when it is known now (the objects then show it: saved, or back to
     // what they were); false, said to the user, while it is still unknown.

@@ -256,10 +256,14 @@ bool TBaseCustomer::Load(const QString &Code)
     const qint64 personal = text.toLongLong(&isNumber);
     if (isNumber && personal != 0)
         codes += QStringLiteral(" OR (PersonalCode=%1)").arg(personal);
-    // A party whose code is the text comes before one whose phone or number is.
-    const QString where = SFormat(QStringLiteral("($Cond) AND $BCond($Codes) ORDER BY (CustCode=$Q) DESC LIMIT 1"),
-                                  QStringLiteral("$Cond,$BCond,$Codes,$Q"),
-                                  {SqlRaw(mainCond), SqlRaw(branchCond), SqlRaw(codes), SqlRaw(q)});
+    // A party whose code is the text comes before one whose phone or number is, and among
+    // them a party of the record's own kind (a customer on a sale, a supplier on a purchase)
+    // before one of the other kind that is listed with them.
+    const QString where =
+        SFormat(QStringLiteral("($Cond) AND $BCond($Codes) ORDER BY ((CustCode=$Q) AND (CustMainType=$M)) DESC, "
+                               "(CustCode=$Q) DESC, (CustMainType=$M) DESC, sc.CustId LIMIT 1"),
+                QStringLiteral("$Cond,$BCond,$Codes,$Q,$M"),
+                {SqlRaw(mainCond), SqlRaw(branchCond), SqlRaw(codes), SqlRaw(q), FIsCustomer ? 1 : 2});
     return DoLoad(where);
 }
 
@@ -758,16 +762,18 @@ QString TCustomer::NewCode(int BranchId, int CustTypeId)
         sql += QStringLiteral(" FOR UPDATE");
     const qint64 max = TradeMoneyValue(db, sql).raw() / Money::Scale;
     const qint64 code = max == 0 ? qint64(BranchId) * 100000 + qint64(CustTypeId) * 10000 + 1 : max + 1;
-    return FreeCode(db, cmtCustomer, code);
+    return FreeCode(db, code);
 }
 
-QString TBaseCustomer::FreeCode(TDbObject *Db, int MainType, qint64 Code)
+QString TBaseCustomer::FreeCode(TDbObject *Db, qint64 Code)
 {
-    // Series of other branches or types may reach this one: a code a party of the main type
-    // holds already is passed over, so that the unique code key never refuses a new code.
+    // Series of other branches or types may reach this one: a code a party holds already is
+    // passed over, so that the unique code key never refuses a new code. Customers and
+    // suppliers count alike: a customer given a supplier's code (or the reverse) would meet
+    // it wherever a document finds a party by its code and the supplier is listed with the
+    // customers (or the customer with the suppliers).
     for (int tries = 0; tries < 1000; ++tries) {
-        QString sql = QStringLiteral("SELECT COUNT(*) FROM sal_customers WHERE CustMainType=%1 AND CustCode='%2'")
-                          .arg(QString::number(MainType), QString::number(Code));
+        QString sql = QStringLiteral("SELECT COUNT(*) FROM sal_customers WHERE CustCode='%1'").arg(QString::number(Code));
         if (Db->DbEngine() && Db->DbEngine()->InTransaction())
             sql += QStringLiteral(" FOR UPDATE");
         const QVariant used = Db->GetValue(sql);
@@ -778,6 +784,21 @@ QString TBaseCustomer::FreeCode(TDbObject *Db, int MainType, qint64 Code)
         ++Code;
     }
     return QString::number(Code);
+}
+
+QString TBaseCustomer::OtherKindCodeOwner(TDbObject *Db, int MainType, const QString &Code)
+{
+    const QString code = Code.trimmed();
+    if (!Db || !Db->DbEngine() || code.isEmpty())
+        return QString();
+    std::unique_ptr<TAbstractRecordSet> rs = Db->CreateRecordSet(
+        QStringLiteral("SELECT CustNameA, CustNameL FROM sal_customers WHERE CustMainType=%1 AND CustCode='%2' LIMIT 1")
+            .arg(QString::number(MainType == cmtSupplier ? cmtCustomer : cmtSupplier), EscapeSqlText(code)));
+    if (!rs || !rs->MoveTo(0))
+        return QString();
+    const QString a = rs->GetFieldValue(0).toString();
+    const QString l = rs->GetFieldValue(1).toString();
+    return workLang() == loArabic || l.trimmed().isEmpty() ? a : l;
 }
 
 QString TBaseCustomer::UsedCodeOwner() const
@@ -911,7 +932,7 @@ QString TSupplier::NewCode(int BranchId, int CustTypeId)
     const QVariant v = db->GetValue(sql);
     if (!v.isValid())
         return QString();
-    return FreeCode(db, cmtSupplier, TradeMoneyText(v.toString()).raw() / Money::Scale);
+    return FreeCode(db, TradeMoneyText(v.toString()).raw() / Money::Scale);
 }
 
 // ---- search --------------------------------------------------------------------------------

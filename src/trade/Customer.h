@@ -76,9 +76,12 @@ public:
     // The name of another party of the record's main type and branch that holds its code
     // (empty when none does): a code is kept once within a main type and branch.
     QString UsedCodeOwner() const;
-    // Code, or the first code above it that no party of the main type holds (read under the
-    // running transaction's locks); empty when it cannot be read.
-    static QString FreeCode(TDbObject *Db, int MainType, qint64 Code);
+    // Code, or the first code above it that no party holds, customer or supplier (read under
+    // the running transaction's locks); empty when it cannot be read.
+    static QString FreeCode(TDbObject *Db, qint64 Code);
+    // The name of a party of the other main type (a supplier for a customer, a customer for
+    // a supplier) that holds Code, in the working language; empty when none does.
+    static QString OtherKindCodeOwner(TDbObject *Db, int MainType, const QString &Code);
     virtual bool IsAutoCode() const;
     // The printable value of a report field (1201 to 1232); Text unchanged for other ids.
     virtual void GetRepText(int FieldId, QString &Text);

@@ -369,6 +369,11 @@ Money TSalePurchDetItem::LeftToReturn(bool Locked)
         const TReturnedLine &s = SourceLine(true);
         return Div(s.SoldAll - s.ReturnedAll, factor);
     }
+    return Div(HeldLeftOfSource(false), factor);
+}
+
+Money TSalePurchDetItem::HeldLeftOfSource(bool OtherDocsOnly)
+{
     TSalePurchDoc *d = Doc();
     TDbObject *db = Db();
     if (!d || !db)
@@ -403,17 +408,21 @@ Money TSalePurchDetItem::LeftToReturn(bool Locked)
                         .arg(QString::number(e), types);
     }
     Money returned;
+    // The line's own stored row is what is being changed; with OtherDocsOnly every stored row
+    // of this document is, its lines being counted as they stand now by the caller.
+    const QString own = OtherDocsOnly ? QStringLiteral("(dd.DocId<>%1)").arg(QString::number(d->DocId()))
+                                      : QStringLiteral("(dd.DetId<>%1)").arg(QString::number(FDetId));
     std::unique_ptr<TAbstractRecordSet> rs = db->CreateRecordSet(
         QStringLiteral("SELECT %1 FROM doc_det AS dd INNER JOIN docs AS d ON d.DocId=dd.DocId WHERE (d.Deleted=0) AND "
-                       "(dd.SrcDetId=%2) AND (dd.DetId<>%3) AND %4 LOCK IN SHARE MODE")
-            .arg(QLatin1String(ReturnedLineColumns), QString::number(FSrcDetId), QString::number(FDetId), moves));
+                       "(dd.SrcDetId=%2) AND %3 AND %4 LOCK IN SHARE MODE")
+            .arg(QLatin1String(ReturnedLineColumns), QString::number(FSrcDetId), own, moves));
     for (qint64 i = 0; rs && i < rs->RowCount() && rs->MoveTo(i); ++i) {
         Money qty, all;
         TReturnedLine::TAmounts a;
         readReturnedRow(rs.get(), qty, all, a);
         returned += all;
     }
-    return Div(sold - returned, factor);
+    return sold - returned;
 }
 
 bool TSalePurchDetItem::CheckLeftToReturn(bool Locked)
@@ -571,9 +580,36 @@ bool TSalePurchDocDetails::HoldSourceLines()
         QStringLiteral("SELECT DetId FROM doc_det WHERE DetId IN (%1) ORDER BY DetId FOR UPDATE").arg(ids.join(QLatin1Char(','))));
     if (!held || GetErrorNo() != 0)
         return false;
-    for (TSalePurchDetItem *l : lines)
-        if (!l->CheckLeftToReturn(true))
-            return false;
+    std::set<quint32> checked;
+    for (TSalePurchDetItem *l : lines) {
+        // Every line of this document made from the same invoice line counts together: two
+        // copies of one line, each within what is left, may together give back more.
+        std::vector<TSalePurchDetItem *> same;
+        for (int i = 0; i < Count(); ++i) {
+            TSalePurchDetItem *o = Items(i);
+            if (o->IsReal() && o->SrcDetId() == l->SrcDetId() && o->SourceCapped())
+                same.push_back(o);
+        }
+        if (same.size() < 2) {
+            if (!l->CheckLeftToReturn(true))
+                return false;
+            continue;
+        }
+        if (!checked.insert(l->SrcDetId()).second)
+            continue; // checked with another of them
+        Money taken;
+        for (TSalePurchDetItem *o : same)
+            taken += Mul(o->TotalQty(), Whole(qMax(1, o->UnitFactor())));
+        const Money left = l->HeldLeftOfSource(true);
+        if (taken <= left)
+            continue;
+        const Money factor = Whole(qMax(1, l->UnitFactor()));
+        const QString name = l->GetItemName();
+        l->Notify(seReturnLineShort, {l->GetItemCode(), name.trimmed().isEmpty() ? l->GetItemCode() : name,
+                                      QString::number(int(same.size())),
+                                      Div(qMax(left, Money()), factor).toString(), Div(taken, factor).toString()});
+        return false;
+    }
     return true;
 }
 

@@ -159,6 +159,11 @@ public:
     // Locked: inside the save's transaction, the invoice line's row held, as stored now
     // (not as the transaction first read the database), by reads that hold what they read.
     Money LeftToReturn(bool Locked = false);
+    // Inside the save's transaction, the invoice line's row held: what it gave (with its free
+    // quantity) less what was given back of it, in the item's smallest unit, as stored now.
+    // Its other returns are every stored row made from it but this line's own, or with
+    // OtherDocsOnly but any row of this document.
+    Money HeldLeftOfSource(bool OtherDocsOnly);
     // False, with the refusal that says what is left, when the line's quantity (with its
     // free quantity) goes beyond what its invoice line has left.
     bool CheckLeftToReturn(bool Locked = false);

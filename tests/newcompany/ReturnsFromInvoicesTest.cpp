@@ -438,6 +438,71 @@ TEST_P(ReturnsFromInvoicesTest, TheVatReportsStateTheDocumentsOwnFigures)
     CloseChildren();
 }
 
+// One invoice line taken twice into one return (Source invoice pressed twice): five dates
+// sold, three given back on each copy, each within the five, is refused at the save in words
+// that name the item, the two lines and what they take together; nothing comes back. With
+// one copy removed the return of three is saved, and a second return of the same line, two
+// copies of two and one, is refused the same way with the two that are left.
+TEST_P(ReturnsFromInvoicesTest, TwoCopiesOfOneInvoiceLineGiveBackNoMoreThanItSold)
+{
+    ASSERT_NO_FATAL_FAILURE(BuyFromAlWaha({{"1002", "10"}}));
+    const qint64 invoice = SaveInvoice(0, {{"1002", "5", "50", nullptr}});
+    ASSERT_GT(invoice, 0);
+    const QString number = Scalar(QStringLiteral("SELECT DocCode FROM docs WHERE DocId=%1").arg(invoice));
+    const QString name = Scalar(QStringLiteral("SELECT ItemName%1 FROM stor_items WHERE ItemCode='1002'")
+                                    .arg(GetParam() == loArabic ? QStringLiteral("A") : QStringLiteral("L")));
+    const QString stock = QStringLiteral("SELECT ROUND(SUM((UnitQty+BonusQty)*UnitFactor*Effect), 0) FROM doc_det dd "
+                                         "JOIN stor_items si ON si.ItemId=dd.ItemId WHERE si.ItemCode='1002'");
+    ASSERT_EQ(Scalar(stock), QStringLiteral("5"));
+    // The refusal with its values put in, in their order.
+    const auto refusal = [&](const QString &Left, const QString &Taken) {
+        QString t = MsgText(QStringLiteral("NotifyReturnLineShort"));
+        for (const QString &v : {QStringLiteral("1002"), name, QStringLiteral("2"), Left, Taken})
+            t.replace(t.indexOf(QStringLiteral("%s")), 2, v);
+        return t;
+    };
+    const struct
+    {
+        const char *Step;
+        const char *First, *Second;
+        const char *Left, *Taken;
+    } cases[] = {{"three on each of two copies of the five", "3", "3", "5", "6"},
+                 {"two and one on two copies of the two left", "2", "1", "2", "3"}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.Step);
+        const QString before = Scalar(stock);
+        TSale_DocFormBaseReturn *r = ReturnOf(invoice);
+        ASSERT_NE(r, nullptr);
+        ASSERT_TRUE(PickSourceInvoice(r, 303, number, {}));
+        ExpectShown("the line taken again");
+        Main()->activateWindow();
+        Settle();
+        ASSERT_EQ(r->SaleDoc()->Items()->Count(), 2);
+        const int col = r->GridManager()->FieldIndexToGridCol(sgfQty);
+        Cell(r->GridItems, col, 1, QLatin1String(c.First));
+        Cell(r->GridItems, col, 2, QLatin1String(c.Second));
+        ExpectShown("each copy within what the line has left");
+        Key(r, Qt::Key_S, Qt::ControlModifier);
+        ASSERT_EQ(Shown, QStringList{refusal(QLatin1String(c.Left), QLatin1String(c.Taken))});
+        Shown.clear();
+        EXPECT_EQ(r->SaleDoc()->DocId(), 0) << "the return was saved";
+        EXPECT_EQ(Scalar(stock), before) << "dates came back";
+        // One copy removed: what is left of the line comes back.
+        {
+            const guitest::GridDriver d{r->GridItems};
+            d.GoTo(col, 2);
+            d.Key(Qt::Key_Delete, Qt::ControlModifier);
+            Settle();
+        }
+        ASSERT_EQ(r->SaleDoc()->Items()->Count(), 1);
+        Key(r, Qt::Key_S, Qt::ControlModifier);
+        const qint64 saved = r->SaleDoc()->DocId();
+        ASSERT_NO_FATAL_FAILURE(ExpectSaved("one copy saved", saved));
+        CloseChildren();
+    }
+    EXPECT_EQ(Scalar(stock), QStringLiteral("10")) << "five came back in all";
+}
+
 INSTANTIATE_TEST_SUITE_P(Languages, ReturnsFromInvoicesTest, ::testing::Values(loArabic, loLatin),
                          [](const ::testing::TestParamInfo<TLangOption> &I) {
                              return std::string(I.param == loArabic ? "Arabic" : "English");

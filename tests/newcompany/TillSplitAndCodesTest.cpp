@@ -12,6 +12,7 @@
 
 #include "DemoDayTest.h"
 #include "trade/forms/CustForms.h"
+#include "trade/forms/SalesForceForms.h"
 
 namespace tillsplit {
 
@@ -37,6 +38,11 @@ protected:
             QTest::keyClick(at, c.toLatin1());
             Settle();
         }
+    }
+    // The customer whose code is Code.
+    QString CustomerOf(const QString &Code)
+    {
+        return Scalar(QStringLiteral("SELECT CustId FROM sal_customers WHERE CustMainType=1 AND CustCode='%1'").arg(Code));
     }
     static void FocusAndType(QWidget *W, const QString &Text)
     {
@@ -287,6 +293,189 @@ TEST_P(TillSplitAndCodesTest, ANewItemShowsThePricesItsSaveStored)
     for (int col : {8, 9, 10})
         shown << QString::number(units->CellText(col, 1).toDouble(), 'f', 2);
     EXPECT_EQ(shown.join(QLatin1Char('|')), stored);
+}
+
+// A supplier made in Purchases > Suppliers is listed with the suppliers only. A new customer
+// is offered a code no party holds, and the supplier's code typed for him is refused in words
+// naming the supplier and a free code; saved with the code offered, a credit invoice finds him
+// by it (Tab) and by his name in the name box. Where an earlier version left a supplier in the
+// customer lists with the customer's code, the code typed on a credit invoice still finds the
+// customer, and on a purchase the supplier.
+TEST_P(TillSplitAndCodesTest, ACodeFindsItsOwnParty)
+{
+    using namespace tillsplit;
+    StartProgram();
+    auto *w = dynamic_cast<TPurch_FrmSuppliers *>(ClickMenu(QStringLiteral("MnuSupps")));
+    ASSERT_NE(w, nullptr);
+    Key(w, Qt::Key_N, Qt::ControlModifier);
+    const QString supplierCode = w->EdtCode->text();
+    ASSERT_FALSE(supplierCode.isEmpty());
+    FocusAndType(w->EdtNameA, QStringLiteral("شركة الخليج للتغليف"));
+    FocusAndType(w->EdtNameL, QStringLiteral("Gulf Packaging"));
+    Key(w, Qt::Key_S, Qt::ControlModifier);
+    ExpectShown("the supplier saved", {QStringLiteral("MsgSaved")});
+    const QString supplier = Scalar(QStringLiteral("SELECT CustId FROM sal_customers WHERE CustNameL='Gulf Packaging'"));
+    EXPECT_EQ(Scalar(QStringLiteral("SELECT CONCAT_WS('|', CustCode, CustMainType, IsCustomer, IsSupplier) FROM "
+                                    "sal_customers WHERE CustId=%1")
+                         .arg(supplier)),
+              supplierCode + QStringLiteral("|2|0|1"))
+        << "listed with the suppliers only";
+    CloseChildren();
+
+    auto *c = dynamic_cast<TSale_FrmCusts *>(ClickMenu(QStringLiteral("MnuCusts")));
+    ASSERT_NE(c, nullptr);
+    Key(c, Qt::Key_N, Qt::ControlModifier);
+    const QString offered = c->EdtCode->text();
+    ASSERT_FALSE(offered.isEmpty());
+    EXPECT_EQ(Scalar(QStringLiteral("SELECT COUNT(*) FROM sal_customers WHERE CustCode='%1'").arg(offered)),
+              QStringLiteral("0"))
+        << offered.toStdString() << " is another party's";
+    ExpectShown("a new customer");
+    c->EdtCode->setFocus();
+    c->EdtCode->selectAll();
+    guitest::typeText(c->EdtCode, supplierCode);
+    FocusAndType(c->EdtNameA, QStringLiteral("مطعم الريف"));
+    FocusAndType(c->EdtNameL, QStringLiteral("Al Reef Restaurant"));
+    const QString parties = Scalar(QStringLiteral("SELECT COUNT(*) FROM sal_customers"));
+    Key(c, Qt::Key_S, Qt::ControlModifier);
+    ASSERT_EQ(Shown, QStringList{MsgText(QStringLiteral("CustCodeIsSupplier"))
+                                     .arg(supplierCode, In("شركة الخليج للتغليف", "Gulf Packaging"), offered)});
+    Shown.clear();
+    EXPECT_EQ(Scalar(QStringLiteral("SELECT COUNT(*) FROM sal_customers")), parties) << "saved with the supplier's code";
+    EXPECT_EQ(QApplication::focusWidget(), c->EdtCode);
+    c->EdtCode->selectAll();
+    guitest::typeText(c->EdtCode, offered);
+    Key(c, Qt::Key_S, Qt::ControlModifier);
+    ExpectShown("the customer saved", {QStringLiteral("MsgSaved")});
+    const QString customer =
+        Scalar(QStringLiteral("SELECT CustId FROM sal_customers WHERE CustMainType=1 AND CustCode='%1'").arg(offered));
+    ASSERT_FALSE(customer.isEmpty());
+    CloseChildren();
+
+    // On a credit invoice, by his code left with Tab, then by his name in the name box.
+    const auto invoiceFinds = [&](const QString &Code, const QString &Want, const QString &Name) {
+        auto *f = dynamic_cast<TSale_DocFormBase *>(ClickMenu(QStringLiteral("MnuSalesInvDept")));
+        ASSERT_NE(f, nullptr);
+        ExpectShown("the credit invoice window");
+        f->EdtOwnerCode->setFocus();
+        f->EdtOwnerCode->selectAll();
+        guitest::typeText(f->EdtOwnerCode, Code);
+        Key(f->EdtOwnerCode, Qt::Key_Tab);
+        ExpectShown("the code left with Tab");
+        EXPECT_EQ(QString::number(f->Sd()->CustId()), Want);
+        EXPECT_EQ(f->CmbOwnerName->currentText(), Name);
+        CloseChildren();
+        Shown.clear();
+    };
+    const QString reef = In("مطعم الريف", "Al Reef Restaurant");
+    ASSERT_NO_FATAL_FAILURE(invoiceFinds(offered, customer, reef));
+    {
+        auto *f = dynamic_cast<TSale_DocFormBase *>(ClickMenu(QStringLiteral("MnuSalesInvDept")));
+        ASSERT_NE(f, nullptr);
+        ExpectShown("the credit invoice window");
+        QLineEdit *name = f->CmbOwnerName->lineEdit();
+        ASSERT_NE(name, nullptr);
+        name->setFocus();
+        name->selectAll();
+        guitest::typeText(name, In("الريف", "Reef"));
+        Settle();
+        ASSERT_GE(f->CmbOwnerName->count(), 1) << "the name box finds nothing";
+        f->CmbOwnerName->setCurrentIndex(0);
+        Key(name, Qt::Key_Return);
+        ExpectShown("the customer chosen by name");
+        EXPECT_EQ(QString::number(f->Sd()->CustId()), customer);
+        CloseChildren();
+        Shown.clear();
+    }
+
+    // A supplier an earlier version listed with the customers, holding a customer's code: the
+    // new customer's, made after him (kept for the shop's branch), and Al Nakheel's, made
+    // before him.
+    ASSERT_EQ(Exec(QStringLiteral("UPDATE sal_customers SET BranchId=(SELECT MIN(BranchId) FROM admn_branches WHERE "
+                                  "BranchId>0) WHERE CustId=%1")
+                       .arg(customer)),
+              1);
+    const struct
+    {
+        QString Code, Customer, Name;
+    } shared[] = {{offered, customer, reef},
+                  {QStringLiteral("1001"), CustomerOf(QStringLiteral("1001")),
+                   In("مؤسسة النخيل للتموين", "Al Nakheel Catering")}};
+    for (const auto &sh : shared) {
+        SCOPED_TRACE(sh.Code.toStdString());
+        ASSERT_EQ(Exec(QStringLiteral("UPDATE sal_customers SET IsCustomer=1, CustCode='%1' WHERE CustId=%2")
+                           .arg(sh.Code, supplier)),
+                  1);
+        ASSERT_NO_FATAL_FAILURE(invoiceFinds(sh.Code, sh.Customer, sh.Name));
+        auto *p = dynamic_cast<TPurch_DocFormBase *>(ClickMenu(QStringLiteral("MnuPurchInv")));
+        ASSERT_NE(p, nullptr);
+        ExpectShown("the purchase window");
+        p->EdtOwnerCode->setFocus();
+        p->EdtOwnerCode->selectAll();
+        guitest::typeText(p->EdtOwnerCode, sh.Code);
+        Key(p->EdtOwnerCode, Qt::Key_Tab);
+        ExpectShown("the supplier's code left with Tab");
+        EXPECT_EQ(QString::number(p->Sd()->CustId()), supplier);
+        // Closed unsaved.
+        Answer = [](const QString &, TMsgBoxButtons B) { return B.contains(msbNo) ? msbNo : msbOk; };
+        CloseChildren();
+        Answer = nullptr;
+        Shown.clear();
+    }
+}
+
+// The salesmen window lists the company's own salesmen (the program's general salesman, code
+// 2, stays hidden): a new salesman starts at a code no worker holds; 2 typed is refused in
+// words that name the general salesman and a free code; the code offered saves. The credit
+// invoice's list of salesmen is titled with their kind's name.
+TEST_P(TillSplitAndCodesTest, TheSalesmenWindowOffersAFreeCodeAndNamesAHiddenHolder)
+{
+    using namespace tillsplit;
+    StartProgram();
+    auto *men = dynamic_cast<TSale_FrmSalesMen *>(ClickMenu(QStringLiteral("MnuSalesMen")));
+    ASSERT_NE(men, nullptr);
+    ExpectShown("the salesmen window");
+    QTest::mouseClick(men->Button(QStringLiteral("BtnNew")), Qt::LeftButton);
+    Settle();
+    const QString offered = men->EdtCode->text();
+    ASSERT_FALSE(offered.isEmpty()) << "no code offered";
+    EXPECT_EQ(Scalar(QStringLiteral("SELECT COUNT(*) FROM glob_workers WHERE WorkerCode='%1'").arg(offered)),
+              QStringLiteral("0"));
+    guitest::saveScreenshot(men, QStringLiteral("new-salesman-%1").arg(Arabic() ? QStringLiteral("ar") : QStringLiteral("en")));
+    men->EdtCode->setFocus();
+    men->EdtCode->selectAll();
+    guitest::typeText(men->EdtCode, QStringLiteral("2"));
+    FocusAndType(men->EdtNameA, QStringLiteral("سالم المندوب"));
+    FocusAndType(men->EdtNameL, QStringLiteral("Salem (salesman)"));
+    const QString workers = Scalar(QStringLiteral("SELECT COUNT(*) FROM glob_workers"));
+    QTest::mouseClick(men->Button(QStringLiteral("BtnSave")), Qt::LeftButton);
+    Settle();
+    ASSERT_EQ(Shown, QStringList{MsgText(QStringLiteral("WorkerCodeHidden"))
+                                     .arg(QStringLiteral("2"), In("مندوب المبيعات العام", "General salesman"), offered)});
+    Shown.clear();
+    EXPECT_EQ(Scalar(QStringLiteral("SELECT COUNT(*) FROM glob_workers")), workers);
+    men->EdtCode->selectAll();
+    guitest::typeText(men->EdtCode, offered);
+    QTest::mouseClick(men->Button(QStringLiteral("BtnSave")), Qt::LeftButton);
+    Settle();
+    ExpectShown("the salesman saved", {QStringLiteral("MsgSaved")});
+    EXPECT_EQ(Scalar(QStringLiteral("SELECT WorkerNameL FROM glob_workers WHERE WorkerCode='%1'").arg(offered)),
+              QStringLiteral("Salem (salesman)"));
+    CloseChildren();
+
+    auto *f = dynamic_cast<TSale_DocFormBase *>(ClickMenu(QStringLiteral("MnuSalesInvDept")));
+    ASSERT_NE(f, nullptr);
+    Shown.clear();
+    QString title;
+    guitest::onNextModal([&](QWidget *m) {
+        title = m->windowTitle();
+        static_cast<QDialog *>(m)->reject();
+    });
+    QTest::mouseClick(f->btnSelectMan, Qt::LeftButton);
+    Settle();
+    EXPECT_EQ(title, In("المندوبون", "Salesmen"));
+    CloseChildren();
+    Shown.clear();
 }
 
 // The message of a print that failed points only to what prints (Last or the document

@@ -217,15 +217,17 @@ TEST_F(CustWinTest, AutomaticCodesWaitForAnotherWorkstationAndTypedOnesAreKeptOn
         Close(f);
     }
 
-    // Typed codes: a customer and a supplier may share one, a second supplier may not: it is
-    // refused before the save, in words that name the code.
+    // Typed codes: a supplier may not take a customer's (a document typed with it would find
+    // the other party), nor a second customer the first one's: each is refused before the
+    // save, in words that name the code.
     Set(QStringLiteral("AutoCodeCustomer"), QStringLiteral("0"));
     Set(QStringLiteral("AutoCodeSupplier"), QStringLiteral("0"));
     const struct
     {
         int MainType;
         bool Saves;
-    } typed[] = {{1, true}, {2, true}, {2, false}};
+        const char *Words;
+    } typed[] = {{1, true, ""}, {2, false, "The code \"77\" is the customer"}, {1, false, "Code \"77\" is already used"}};
     for (const auto &c : typed) {
         auto *f = dynamic_cast<TSale_FrmPartyBase *>(
             OpenByName(c.MainType == 2 ? QStringLiteral("TPurch_FrmSuppliers") : QStringLiteral("TSale_FrmCusts")));
@@ -238,13 +240,13 @@ TEST_F(CustWinTest, AutomaticCodesWaitForAnotherWorkstationAndTypedOnesAreKeptOn
         EXPECT_EQ(f->DoSave(), c.Saves) << c.MainType;
         if (!c.Saves) {
             ASSERT_EQ(Shown.size(), 1);
-            EXPECT_TRUE(Shown[0].contains(QStringLiteral("Code \"77\" is already used"))) << Shown[0].toStdString();
+            EXPECT_TRUE(Shown[0].contains(QLatin1String(c.Words))) << Shown[0].toStdString();
         }
         Close(f);
     }
     EXPECT_EQ(Scalar(QStringLiteral("SELECT GROUP_CONCAT(CustMainType ORDER BY CustMainType) FROM sal_customers "
                                     "WHERE CustCode='77'")),
-              QStringLiteral("1,2"));
+              QStringLiteral("1"));
 }
 
 // The identity check only with its setting: 13 characters are refused with its message and

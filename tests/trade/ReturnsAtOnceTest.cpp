@@ -6,6 +6,7 @@
 
 #include <QThread>
 #include <atomic>
+#include <optional>
 #include <gtest/gtest.h>
 #include <thread>
 
@@ -14,6 +15,7 @@
 #include "foundation/DbObject.h"
 #include "foundation/ScopedHook.h"
 #include "foundation/db/TransactionGuard.h"
+#include "documents/Doc.h"
 #include "stores/docs/StoreModule.h"
 #include "trade/PurchaseDoc.h"
 #include "trade/PurchaseModule.h"
@@ -177,6 +179,69 @@ TEST_F(ReturnsAtOnceTest, TwoReturnsOfOneLineAtOnceGiveBackNoMoreThanItSold)
                   QStringLiteral("1 6"));
         first.reset();
         second.reset();
+    }
+}
+
+// A return's save that waits for a lock another workstation holds (here the invoice line's
+// row) past the server's lock wait is tried once more inside the save, nothing said of the
+// first try: saved once the other has let go in between; when the other still holds it, the
+// save stops after that one more try and says why. The server's wait is made short on the
+// saving connection; the other lets go when the save pauses before its next try.
+TEST_F(ReturnsAtOnceTest, AReturnThatWaitedPastTheLockWaitIsTriedOnceMore)
+{
+    if (Scalar(QStringLiteral("SELECT @@innodb_rollback_on_timeout")).toInt() != 0)
+        GTEST_SKIP() << "this server ends the whole transaction at a lock wait (tried again as a deadlock)";
+    const quint32 item = Item(QStringLiteral("LW"), 5);
+    auto sale = MakeModule<TQuietModule<TSaleModule>>(qint16(TypeSale), Engine.get());
+    sale->SetPremissions(1 | 2 | 4 | 8 | 16);
+    sale->UseStore(1);
+    ASSERT_TRUE(sale->Doc()->New());
+    Line(sale->Doc(), item, 10, 5);
+    sale->Doc()->SalesData()->SimplePaymentCash();
+    ASSERT_TRUE(sale->Doc()->Save()) << testing::PrintToString(sale->Notified);
+    const qint64 invoice = sale->Doc()->DocId();
+    const QString source = Scalar(QStringLiteral("SELECT DetId FROM doc_det WHERE DocId=%1").arg(QString::number(invoice)));
+
+    auto saver = SecondEngine(), holder = SecondEngine();
+    ASSERT_TRUE(saver && saver->Connected() && holder && holder->Connected());
+    ASSERT_GE(saver->ExecuteSimpleQuery(QStringLiteral("SET SESSION innodb_lock_wait_timeout=1")), 0);
+    const struct
+    {
+        const char *Name;
+        bool LetsGo;
+    } cases[] = {{"the other lets go before the second try", true}, {"the other holds on", false}};
+    int stored = 0;
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.Name);
+        std::optional<TTransactionGuard> theirs(holder.get());
+        ASSERT_TRUE(theirs->Ok());
+        ASSERT_TRUE(TDbObject(holder.get())
+                        .GetValue(QStringLiteral("SELECT DetId FROM doc_det WHERE DetId=%1 FOR UPDATE").arg(source))
+                        .isValid());
+        int pauses = 0;
+        ScopedHook<std::function<void(int)>> pause(DocSaveHooks::FRetryPause, [&](int) {
+            ++pauses;
+            if (c.LetsGo)
+                theirs.reset();
+        });
+        auto ret = ReturnOf<TSaleModule>(306, saver.get(), invoice, 2);
+        const bool saved = ret->Doc()->Save();
+        EXPECT_EQ(saver->TransDepth(), 0);
+        EXPECT_EQ(pauses, 1) << "tried again once";
+        theirs.reset();
+        if (c.LetsGo) {
+            ASSERT_TRUE(saved) << ret->Doc()->ErrorMsg().toStdString();
+            EXPECT_TRUE(ret->Notified.isEmpty()) << testing::PrintToString(ret->Notified);
+            ++stored;
+        } else {
+            EXPECT_FALSE(saved);
+            EXPECT_EQ(ret->Doc()->DocId(), 0);
+            EXPECT_EQ(ret->Doc()->ErrorNo(), 1205) << ret->Doc()->ErrorMsg().toStdString();
+        }
+        EXPECT_EQ(Scalar(QStringLiteral("SELECT CONCAT(COUNT(*), ' ', IFNULL(ROUND(SUM(UnitQty)), 0)) FROM doc_det WHERE "
+                                        "SrcDetId=%1")
+                             .arg(source)),
+                  QStringLiteral("%1 %2").arg(QString::number(stored), QString::number(2 * stored)));
     }
 }
 

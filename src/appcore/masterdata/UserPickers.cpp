@@ -9,6 +9,7 @@
 #include <QVBoxLayout>
 
 #include "appcore/HelperUser.h"
+#include "appcore/admin/AdminEngine.h"
 #include "appcore/masterdata/MasterTexts.h"
 
 using namespace masterdata;
@@ -146,7 +147,10 @@ TBiRecord *SelectData(THelperUser *User, TUserDataType DataType)
         TDlgUserSelectData dlg;
         dlg.SetItems(l);
         dlg.SetSelected(User->Selected().GetByKey(DataType));
-        dlg.SetPrompt(UserDataTypeName(DataType));
+        // Titled with the kind's name in the working language ("Salesmen"), not its key.
+        QString title;
+        GetUserDataName(DataType, title);
+        dlg.SetPrompt(title.trimmed().isEmpty() ? UserDataTypeName(DataType) : title);
         if (dlg.Execute() && dlg.Selected())
             User->Selected().SetByKey(DataType, dlg.Selected());
     }

@@ -41,6 +41,8 @@ enum TStoreError : int {
     seBatchNoExpiry = 2026,
     // A medicine sold from stock carried into the period without batches, more than is left.
     seCarriedStockShort = 2029,
+    // Several lines of one return made from one invoice line give back more than it has left.
+    seReturnLineShort = 2030,
     // A medicine touched at a touch till whose store holds no batch of it to take.
     seNoBatchToTouch = 2031
 };

@@ -345,6 +345,44 @@ bool TSale_FrmPartyBase::CheckTextLengths()
     return false;
 }
 
+bool TSale_FrmPartyBase::CheckCodeOfOtherKind(int MainType)
+{
+    const QString code = EdtCode->text().trimmed();
+    if (code.isEmpty() || (IsAutoCode() && IsNewRecord()) || !Table1->Active())
+        return true;
+    TDbObject db(Table1->DbEngine());
+    if (!IsNewRecord()) {
+        const QVariant stored = db.GetValue(
+            QStringLiteral("SELECT CustCode FROM sal_customers WHERE CustId=%1").arg(EdtId->text().toUInt()));
+        if (stored.isValid() && stored.toString().trimmed() == code)
+            return true;
+    }
+    const QString owner = TBaseCustomer::OtherKindCodeOwner(&db, MainType, code);
+    if (owner.isEmpty())
+        return true;
+    const bool customer = MainType == cmtCustomer;
+    QString free;
+    NewCode(free);
+    MsgError((customer ? masterdata::GText(QStringLiteral("CustCodeIsSupplier"),
+                                           QStringLiteral("The code \"%1\" is the supplier \"%2\"'s: a customer never "
+                                                          "takes a supplier's code, so that a document typed with it "
+                                                          "finds its own party. Type another code, such as %3."),
+                                           QStringLiteral("الكود \"%1\" هو كود المورد \"%2\": لا يأخذ العميل كود مورد، "
+                                                          "حتى يجد المستند الذي يُكتب فيه الطرف الذي يعنيه. أدخل كوداً "
+                                                          "آخر، مثل %3."))
+                       : masterdata::GText(QStringLiteral("SuppCodeIsCustomer"),
+                                           QStringLiteral("The code \"%1\" is the customer \"%2\"'s: a supplier never "
+                                                          "takes a customer's code, so that a document typed with it "
+                                                          "finds its own party. Type another code, such as %3."),
+                                           QStringLiteral("الكود \"%1\" هو كود العميل \"%2\": لا يأخذ المورد كود عميل، "
+                                                          "حتى يجد المستند الذي يُكتب فيه الطرف الذي يعنيه. أدخل كوداً "
+                                                          "آخر، مثل %3.")))
+                 .arg(code, owner, free));
+    EdtCode->setFocus();
+    EdtCode->selectAll();
+    return false;
+}
+
 bool TSale_FrmPartyBase::CheckVatNumberForm()
 {
     const QString vat = EdtTaxFile->text().trimmed();
@@ -851,6 +889,10 @@ bool TSale_FrmCusts::DoSave()
         FPendingEdit = TPendingEdit();
         return false;
     }
+    if (!CheckCodeOfOtherKind(cmtCustomer)) {
+        FPendingEdit = TPendingEdit();
+        return false;
+    }
     ChkCust->setChecked(true);
     for (QComboBox *c : {cmbPriceList, CmbPriceList2, CmbTypes, CmbBranches, CmbMan})
         FirstIfEmpty(c);
@@ -974,10 +1016,15 @@ bool TPurch_FrmSuppliers::CodeTaken(const QString &Code)
 
 bool TPurch_FrmSuppliers::DoSave()
 {
-    if (SaveRefusedWhileServerAway() || !Table1->Active() || !CheckVatNumberForm() || !CheckTextLengths())
+    if (SaveRefusedWhileServerAway() || !Table1->Active() || !CheckVatNumberForm() || !CheckTextLengths()
+        || !CheckCodeOfOtherKind(cmtSupplier))
         return false;
     EdtCustType->setText(QStringLiteral("2"));
     ChkSupp->setChecked(true);
+    // A supplier made here is listed with the suppliers only: listed with the customers too,
+    // a sale's code or name would find him among them. One kept from before keeps its lists.
+    if (IsNewRecord())
+        ChkCust->setChecked(false);
     PutCommonFields(2);
     Table1->SetFieldValue(fBranchId, 0);
     Table1->SetFieldValue(fSalesmanId, 3);

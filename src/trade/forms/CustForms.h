@@ -80,6 +80,11 @@ protected:
     // country) is written as the authority writes it; a wrong one is refused in words, the
     // focus on it. An empty one is left to the window's own settings.
     bool CheckVatNumberForm();
+    // A code typed for a new party, or changed, that a party of the other kind holds (a
+    // supplier's for a customer, a customer's for a supplier) is refused in words naming
+    // that party and a free code, the focus on the code; false then. Codes kept from before
+    // are left as they are.
+    bool CheckCodeOfOtherKind(int MainType);
     // After a save: the ledger account when the company links parties with accounts. A
     // failure is shown; the party stays saved.
     void LinkAccount(int MainType);

@@ -29,6 +29,7 @@
 #include "controls/grid/VGridColumns.h"
 #include "controls/grid/VStringGrid.h"
 #include "foundation/DbObject.h"
+#include "foundation/SqlTemplates.h"
 #include "foundation/db/AbstractQuery.h"
 #include "foundation/db/AbstractRecordSet.h"
 #include "foundation/db/TransactionGuard.h"
@@ -279,6 +280,56 @@ void TSale_FrmWorkersBase::NewRecordDefaults()
     EdtDiscount->setText(QStringLiteral("0"));
     EdtAllowanceDays->setText(QStringLiteral("0"));
     EdtDeptLimit->setText(QStringLiteral("0"));
+    // A new man starts at the next code no worker holds (the men of every kind, and the
+    // program's own hidden ones, share one series of codes), shown selected so that a code
+    // typed replaces it.
+    StartNewCode(SalesEngine::NewWorkerCode(int(GetComboValue(CmbBranches)), FType));
+}
+
+bool TSale_FrmWorkersBase::CodeTaken(const QString &Code)
+{
+    const quint32 id = IsNewRecord() ? 0 : Table1->GetFieldValue(fWorkerId).toUInt();
+    TDbObject db(Table1->DbEngine());
+    return db.GetValue(SFormat(QStringLiteral("SELECT COUNT(*) FROM glob_workers WHERE (WorkerCode='$C') AND "
+                                              "(WorkerId<>$Id)"),
+                               QStringLiteral("$C,$Id"), {EscapeSqlText(Code), id}))
+               .toLongLong()
+           > 0;
+}
+
+bool TSale_FrmWorkersBase::RefusedForHiddenHolder()
+{
+    const QString code = EdtCode->text().trimmed();
+    if (code.isEmpty() || (IsAutoCode() && IsNewRecord()))
+        return false;
+    const quint32 id = IsNewRecord() ? 0 : Table1->GetFieldValue(fWorkerId).toUInt();
+    TDbObject db(Table1->DbEngine());
+    std::unique_ptr<TAbstractRecordSet> rs = db.CreateRecordSet(
+        SFormat(QStringLiteral("SELECT WorkerNameA, WorkerNameL, IsSystem, WtypeId, BranchId FROM glob_workers WHERE "
+                               "(WorkerCode='$C') AND (WorkerId<>$Id) LIMIT 1"),
+                QStringLiteral("$C,$Id"), {EscapeSqlText(code), id}));
+    if (!rs || rs->RowCount() == 0 || !rs->MoveTo(0))
+        return false;
+    const int branch = BranchFilter();
+    const bool listed = rs->GetFieldValue(2).toInt() == 0 && rs->GetFieldValue(3).toInt() == FType
+                        && (branch <= 0 || rs->GetFieldValue(4).toInt() == branch);
+    // A holder the list shows is refused in the general words, which say where he is.
+    if (listed)
+        return false;
+    const QString a = rs->GetFieldValue(0).toString().trimmed();
+    const QString l = rs->GetFieldValue(1).toString().trimmed();
+    const QString name = (FLang == loArabic && !a.isEmpty()) || l.isEmpty() ? a : l;
+    MsgWarn(GText(QStringLiteral("WorkerCodeHidden"),
+                  QStringLiteral("The code \"%1\" belongs to \"%2\", whom this list does not show (the program's own "
+                                 "workers count too, and salesmen, cashiers and purchase men share one series of codes): "
+                                 "type another code, such as %3."),
+                  QStringLiteral("الرقم \"%1\" مستخدم لـ \"%2\"، وهو غير ظاهر في هذه القائمة (يُحسب عمال البرنامج "
+                                 "نفسه، والمندوبون والكاشيرات ومندوبو المشتريات لهم سلسلة أرقام واحدة): أدخل رقماً آخر، "
+                                 "مثل %3."))
+                .arg(code, name, SalesEngine::NewWorkerCode(int(GetComboValue(CmbBranches)), FType)));
+    EdtCode->setFocus();
+    EdtCode->selectAll();
+    return true;
 }
 
 bool TSale_FrmWorkersBase::DoSave()
@@ -287,6 +338,8 @@ bool TSale_FrmWorkersBase::DoSave()
     for (QComboBox *c : {CmbBranches, cmbPriceList})
         if (c->currentIndex() < 0 && c->count() > 0)
             c->setCurrentIndex(0);
+    if (RefusedForHiddenHolder())
+        return false;
     return TFrmSingleTable::DoSave();
 }
 

@@ -40,6 +40,8 @@ public:
 
     void NewRecordDefaults() override;
     bool DoSave() override;
+    // Codes are one series over every kind of worker: any other worker's code is taken.
+    bool CodeTaken(const QString &Code) override;
     // A new man made by a user whom a list of men of the kind limits (in the users window)
     // joins that list in the same save, so that his maker may put him on documents; a user
     // of the administrator role chooses any man without it. Other users get him in the users
@@ -76,6 +78,9 @@ protected:
     virtual void AfterMove() {}
     void FillLists();
     void ShowRows(bool Opened);
+    // True, after saying whose it is and which code is free, when the typed code is held by
+    // a worker this list does not show (one of the program's own, or of another kind).
+    bool RefusedForHiddenHolder();
     QGridLayout *FGrid = nullptr;
     int FType = 0;
 };
