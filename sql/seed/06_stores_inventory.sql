@@ -2,8 +2,8 @@
 -- adjustment documents (207 surplus, 208 shortage); the messages of a count finished twice
 -- (20006), of a second open count of a store (20007), of a settlement asked too early or of
 -- a difference the count did not find (20008-20010), of a settlement saved (and of what is
--- still to settle after it), of a count that left items of its store or batches of its
--- medicines uncounted, and of a count the year close finds open or not settled; the name of
+-- still to settle after it), of a count that left stock of its counted items unnamed or items
+-- of its store uncounted (asked apart), and of a count the year close finds open or not settled; the name of
 -- the count grid's difference column (id 20); the count windows' entries (213 count, 244
 -- surplus, 245 shortage). INSERT IGNORE keeps what a company has already edited; the
 -- start-up step of the inventory module runs this part again.
@@ -35,15 +35,12 @@ INSERT IGNORE INTO admn_msgs (MsgId, FormId, MsgTextA, MsgTextL) VALUES
 ('NotifyInventSettledShortageDue', 0,
  'تم حفظ مستند التسوية %s. ما زال عجز الجرد بحاجة إلى تسوية: اضغط "تسوية العجز" لإخراجه من المستودع.',
  'The settlement %s is saved. The count''s shortage is still to settle: press "Shortage adjustment" to take it out of the store.'),
-('NotifyInventUncounted', 0,
- 'أصناف المستودع %2 التي لم تُجرد: %1. اعتبارها مجرودة بصفر يشطب منها ما قيمته %3.\\nنعم: إنهاء الجرد بالأصناف المجرودة فقط (يبقى لغيرها رصيده الدفتري).\\nلا: اعتبارها مجرودة بصفر.\\nإلغاء: العودة لجردها.',
- 'Items of the store %2 not counted: %1. Taking them as counted 0 would write off %3.\\nYes: finish with the items counted only (the others keep their book stock).\\nNo: take them as counted 0.\\nCancel: go back and count them.'),
-('NotifyInventUncountedBatches', 0,
- 'تشغيلات الأدوية المجرودة التي لم تذكرها أي ورقة جرد في المستودع %2: %1. اعتبارها مجرودة بصفر يشطب منها ما قيمته %3.\\nنعم: إنهاء الجرد بما ذكرته أوراق الجرد فقط (يبقى لهذه التشغيلات رصيدها الدفتري).\\nلا: اعتبارها مجرودة بصفر.\\nإلغاء: العودة لجردها.',
- 'Batches of the counted medicines that no sheet of the store %2 names: %1. Taking them as counted 0 would write off %3.\\nYes: finish with what the sheets name only (these batches keep their book stock).\\nNo: take them as counted 0.\\nCancel: go back and count them.'),
-('NotifyInventUncountedBoth', 0,
- 'أصناف المستودع %2 التي لم تُجرد: %1، وتشغيلات الأدوية المجرودة التي لم تذكرها أي ورقة جرد: %4. اعتبارها مجرودة بصفر يشطب منها ما قيمته %3.\\nنعم: إنهاء الجرد بما ذكرته أوراق الجرد فقط (يبقى للأصناف والتشغيلات التي لم تُجرد رصيدها الدفتري).\\nلا: اعتبارها كلها مجرودة بصفر.\\nإلغاء: العودة لجردها.',
- 'Items of the store %2 not counted: %1; batches of the counted medicines that no sheet names: %4. Taking them as counted 0 would write off %3.\\nYes: finish with what the sheets name only (the items and batches not counted keep their book stock).\\nNo: take them all as counted 0.\\nCancel: go back and count them.'),
+('NotifyInventUnnamedStock', 0,
+ 'من الأصناف التي جردتها الأوراق في المستودع %2، لم تذكر أي ورقة جرد هذا الرصيد: %1. اعتباره مجرودا بصفر يشطب منه ما قيمته %3.\\nنعم: يبقى له رصيده الدفتري.\\nلا: اعتباره مجرودا بصفر.\\nإلغاء: العودة لجرده.',
+ 'Of the items the sheets count in the store %2, no sheet names this stock: %1. Taking it as counted 0 would write off %3.\\nYes: it keeps its book stock.\\nNo: take it as counted 0.\\nCancel: go back and count it.'),
+('NotifyInventUncountedItems', 0,
+ 'أصناف المستودع %2 التي لم تجردها أي ورقة: %1. اعتبارها مجرودة بصفر يشطب منها ما قيمته %3.\\nنعم: يبقى لها رصيدها الدفتري.\\nلا: اعتبارها مجرودة بصفر.\\nإلغاء: العودة لجردها.',
+ 'Items of the store %2 that no sheet counts: %1. Taking them as counted 0 would write off %3.\\nYes: they keep their book stock.\\nNo: take them as counted 0.\\nCancel: go back and count them.'),
 ('CloseCountOpen', 0,
  'جرد المستودع %2 رقم %1 ما زال مفتوحا: اضغط "إنهاء الجرد" ثم سوِّ الزيادة والعجز من المخازن > الجرد > جرد المخزون قبل إقفال السنة.',
  'The count %1 of the store %2 is still open: press "Finish count" and settle its surplus and shortage under Stores > Inventory Counts > Inventory Count before closing the year.'),

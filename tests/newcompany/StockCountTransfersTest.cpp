@@ -345,6 +345,20 @@ TEST_P(StockCountTransfersTest, ACountOfPartOfTheStoreKeepsToWhatWasCountedAndTa
                                      .toInt()
                                  - 1;
     ASSERT_GE(uncountedAtFirst, 2);
+    // The items of the main store no sheet counts, as the question names them: code and
+    // stock, ten at most, then how many more.
+    const auto uncounted = [this](const QString &Counted) {
+        const QStringList all =
+            Scalar(QStringLiteral("SELECT GROUP_CONCAT(CONCAT(si.ItemCode, ' (', CAST(ssi.Stock AS DOUBLE), ')') ORDER BY si.ItemCode "
+                                  "SEPARATOR '|') FROM stor_store_items ssi JOIN stor_items si ON si.ItemId=ssi.ItemId "
+                                  "WHERE ssi.StoreId=1 AND ssi.Stock<>0 AND si.ItemCode NOT IN (%1)")
+                       .arg(Counted))
+                .split(QLatin1Char('|'));
+        QStringList shown = all.mid(0, 10);
+        if (all.size() > 10)
+            shown << QStringLiteral("… (+%1)").arg(all.size() - 10);
+        return shown.join(Arabic() ? QStringLiteral("، ") : QStringLiteral(", "));
+    };
 
     auto *f = dynamic_cast<TStore_FrmDocFormInventoryNew *>(ClickMenu(QStringLiteral("MenuInventory")));
     ASSERT_NE(f, nullptr) << Shown.join(QLatin1Char('|')).toStdString();
@@ -359,9 +373,9 @@ TEST_P(StockCountTransfersTest, ACountOfPartOfTheStoreKeepsToWhatWasCountedAndTa
     Settle();
     ASSERT_GT(sheet->Doc()->DocId(), 0) << Shown.join(QLatin1Char('|')).toStdString();
 
-    // Finish: the items not counted are named with what taking them as 0 would write off;
-    // Cancel goes back to counting.
-    const QString question = MsgText(QStringLiteral("NotifyInventUncounted"));
+    // Finish: the items not counted are named, each with its stock, with what taking them as 0
+    // would write off; Cancel goes back to counting.
+    const QString question = MsgText(QStringLiteral("NotifyInventUncountedItems"));
     ASSERT_FALSE(question.isEmpty());
     Shown.clear();
     Answer = [](const QString &, TMsgBoxButtons B) { return B.contains(msbCancel) ? msbCancel : msbOk; };
@@ -375,7 +389,7 @@ TEST_P(StockCountTransfersTest, ACountOfPartOfTheStoreKeepsToWhatWasCountedAndTa
     EXPECT_GE(others, Money::fromString(QStringLiteral("564")));
     const QString mainStore = Arabic() ? QStringLiteral("المستودع الرئيسي") : QStringLiteral("Main store");
     ASSERT_EQ(Shown.size(), 1) << Shown.join(QLatin1Char('|')).toStdString();
-    EXPECT_EQ(Shown[0], question.arg(QString::number(uncountedAtFirst), mainStore, MoneyOf(others)));
+    EXPECT_EQ(Shown[0], question.arg(uncounted(QStringLiteral("'1001'")), mainStore, MoneyOf(others)));
     EXPECT_EQ(Scalar(QStringLiteral("SELECT InventoryStage FROM doc_inventory WHERE DocId=%1").arg(count)),
               QStringLiteral("0"));
 
@@ -394,7 +408,7 @@ TEST_P(StockCountTransfersTest, ACountOfPartOfTheStoreKeepsToWhatWasCountedAndTa
     QTest::mouseClick(f->BtnFinish, Qt::LeftButton);
     Settle();
     ASSERT_EQ(Shown.size(), 1) << Shown.join(QLatin1Char('|')).toStdString();
-    EXPECT_EQ(Shown[0], question.arg(QString::number(uncountedAtFirst - 1), mainStore,
+    EXPECT_EQ(Shown[0], question.arg(uncounted(QStringLiteral("'1001','1002'")), mainStore,
                                      MoneyOf(others - Money::fromString(QStringLiteral("324")))));
     EXPECT_EQ(f->pgcInventory->currentWidget(), f->tsCountResult);
     TVStringGrid *g = f->GridResult;

@@ -1636,7 +1636,7 @@ TEST_F(PharmaWindowsTest, ACountOfOneBatchKeepsTheOtherBatchesUnlessTakenAsZero)
     finish(f, msbYes);
     ASSERT_EQ(Shown.size(), 1) << Shown.join(QLatin1Char('|')).toStdString();
     const QString store = Scalar(QStringLiteral("SELECT StoreNameL FROM stor_stores WHERE StoreId=1"));
-    EXPECT_EQ(Shown[0], MsgText("NotifyInventUncountedBatches", loLatin)
+    EXPECT_EQ(Shown[0], MsgText("NotifyInventUnnamedStock", loLatin)
                             .arg(QStringLiteral("M12 B005A (36), M12 P1 (7)"), store, QStringLiteral("401.00")));
     ASSERT_EQ(f->InventoryDoc()->InventoryData()->InventoryStage(), isDone) << Shown.join(QLatin1Char('|')).toStdString();
     // Code, batch, difference and value: the batches no sheet named are not in the result.
@@ -1662,18 +1662,20 @@ TEST_F(PharmaWindowsTest, ACountOfOneBatchKeepsTheOtherBatchesUnlessTakenAsZero)
     EXPECT_EQ(StockOf(left), QStringLiteral("3"));
     f->close();
 
-    // Counted again without A13, answered No: what the question names is taken as counted 0.
+    // Counted again without A13, answered No to both: what each question names is taken as
+    // counted 0, the counted medicine's unnamed batches asked apart from the item nobody counted.
     UseLanguage(loArabic);
     f = SavedCount();
     ASSERT_NE(f, nullptr) << Shown.join(QLatin1Char('|')).toStdString();
     const qint64 second = f->Doc()->DocId();
     ASSERT_GT(CountedSheet(f, {{"M12", "P2", "9"}, {"A12", "", "6"}}), 0) << Shown.join(QLatin1Char('|')).toStdString();
     finish(f, msbNo);
-    ASSERT_EQ(Shown.size(), 1) << Shown.join(QLatin1Char('|')).toStdString();
-    EXPECT_EQ(Shown[0], MsgText("NotifyInventUncountedBoth", loArabic)
-                            .arg(QStringLiteral("1"), Scalar(QStringLiteral("SELECT StoreNameA FROM stor_stores WHERE "
-                                                                            "StoreId=1")),
-                                 QStringLiteral("425.00"), QStringLiteral("M12 B005A (36)، M12 P1 (7)")));
+    ASSERT_EQ(Shown.size(), 2) << Shown.join(QLatin1Char('|')).toStdString();
+    const QString storeA = Scalar(QStringLiteral("SELECT StoreNameA FROM stor_stores WHERE StoreId=1"));
+    EXPECT_EQ(Shown[0], MsgText("NotifyInventUnnamedStock", loArabic)
+                            .arg(QStringLiteral("M12 B005A (36)، M12 P1 (7)"), storeA, QStringLiteral("401.00")));
+    EXPECT_EQ(Shown[1], MsgText("NotifyInventUncountedItems", loArabic)
+                            .arg(QStringLiteral("A13 (3)"), storeA, QStringLiteral("24.00")));
     const QStringList zero[] = {{QStringLiteral("A13"), QString(), QStringLiteral("-3")},
                                 {QStringLiteral("M12"), QStringLiteral("B005A"), QStringLiteral("-36")},
                                 {QStringLiteral("M12"), QStringLiteral("P1"), QStringLiteral("-7")}};

@@ -12,6 +12,7 @@
 #include "foundation/SqlTemplates.h"
 #include "foundation/db/AbstractRecordSet.h"
 #include "foundation/db/TransactionGuard.h"
+#include "stores/BatchStock.h"
 #include "stores/ItemBarcodeDecoder.h"
 #include "stores/StoreCacheLists.h"
 #include "stores/StoreConsts.h"
@@ -72,41 +73,75 @@ const char *const ResultRows =
     "doc_inventory_final AS fi LEFT JOIN doc_inventory_batches AS b ON b.DocId=fi.DocId AND b.ItemId=fi.ItemId WHERE "
     "fi.DocId=$DocId) AS f";
 
-// The lines of a count's live sheets that count medicines (the FROM part of a query, aliases
-// dd, d and si).
-QString medicineSheetLines(qint64 Count)
+// The items a count takes batch by batch (alias si): medicines, and items kept by expiry date
+// or by batch where a live sheet of the count names a batch of theirs (a sheet that names
+// none counts such an item as a whole, as any item).
+QString byBatchItems(qint64 Count)
+{
+    return SFormat(QStringLiteral("((si.Nature=$Nature) OR ((si.StoreMethod IN (4,5)) AND EXISTS (SELECT 1 FROM doc_det AS "
+                                  "sx INNER JOIN docs AS dx ON dx.DocId=sx.DocId WHERE (dx.Deleted=0) AND "
+                                  "(dx.OtherDocId=$DocId) AND (dx.DocTypeId=$Sheet) AND (sx.StoreId<>0) AND "
+                                  "(sx.ItemId=si.ItemId) AND (sx.BatchNo<>''))))"),
+                   QStringLiteral("$Nature,$DocId,$Sheet"), {int(inMedicine), Count, int(DocTypeSubInventory)});
+}
+
+// The lines of a count's live sheets that count items batch by batch (the FROM part of a
+// query, aliases dd, d and si).
+QString batchSheetLines(qint64 Count)
 {
     return SFormat(QStringLiteral("FROM doc_det AS dd INNER JOIN docs AS d ON d.DocId=dd.DocId INNER JOIN stor_items AS si "
                                   "ON si.ItemId=dd.ItemId WHERE (d.Deleted=0) AND (d.OtherDocId=$DocId) AND "
-                                  "(d.DocTypeId=$Sheet) AND (dd.StoreId<>0) AND (si.Nature=$Nature)"),
-                   QStringLiteral("$DocId,$Sheet,$Nature"), {Count, int(DocTypeSubInventory), int(inMedicine)});
+                                  "(d.DocTypeId=$Sheet) AND (dd.StoreId<>0) AND $ByBatch"),
+                   QStringLiteral("$DocId,$Sheet,$ByBatch"), {Count, int(DocTypeSubInventory), byBatchItems(Count)});
 }
 
-// A count's medicines batch by batch, one row per line group (a derived table to be named):
-// ItemId, BatchNo, the expiry the batch came in with (InExpire) and its latest (Expire), its
-// book before the count (B), what the books hold of it now (E), what the sheets counted of
-// it (C), and whether a sheet names it (N); grouped by item and batch, a row of the result.
-// The stock without a batch is the empty batch's: what came in without one, less what went
-// out of it by the batch on the pack, a batch the store never received (unless a sheet found
-// that batch on the shelf: it is then counted as itself, and its surplus brings it in).
-// ItemCond narrows the store's lines read (" AND ...", empty for every medicine).
-QString batchRows(qint64 Count, int Store, const QString &ItemCond)
+// The books of the items a count takes batch by batch, as the stock holds them (one rule
+// for every reader of batches: a batch the store never received is the stock without a
+// batch's), into temporary tables: tmp_count_books one row per item and batch, with the
+// expiry the batch came in with (InExpire) and its latest (Expire), its book before the
+// count (B) and what the books hold of it now (E); tmp_count_received the batches the store
+// received, tmp_count_carried the items with stock (or lines) without a batch. The count's
+// own sheets and adjustments are left out. ItemCond narrows the store's lines read
+// (" AND ...", empty for every such item).
+QString countBooksScript(qint64 Count, int Store, const QString &ItemCond)
+{
+    batchstock::TBatchRead read;
+    read.Joins = QStringLiteral(" INNER JOIN docs AS d ON d.DocId=dd.DocId INNER JOIN stor_items AS si ON si.ItemId=dd.ItemId");
+    read.Where = SFormat(QStringLiteral("AND (dd.StoreId=$StoreId) AND (d.Deleted=0) AND NOT ((d.OtherDocId=$DocId) AND "
+                                        "(d.DocTypeId IN ($Sheet,$Add,$Out))) AND $ByBatch $ItemCond"),
+                         QStringLiteral("$StoreId,$DocId,$Sheet,$Add,$Out,$ByBatch,$ItemCond"),
+                         {Store, Count, int(DocTypeSubInventory), int(DocTypeInventoryAdd), int(DocTypeInventoryOut),
+                          byBatchItems(Count), ItemCond});
+    read.Sums << SFormat(QStringLiteral("SUM(IF(d.DocId<$DocId, $Qty * dd.Effect, 0)) AS B"), QStringLiteral("$DocId,$Qty"),
+                         {Count, QString::fromLatin1(BaseQty)});
+    return QStringLiteral("DROP TEMPORARY TABLE IF EXISTS tmp_count_books;CREATE TEMPORARY TABLE tmp_count_books (KEY "
+                          "(ItemId, BatchNo)) ENGINE=MEMORY SELECT h.ItemId, h.BatchNo, MAX(IF(h.CameIn>0, h.Expire, "
+                          "NULL)) AS InExpire, MAX(h.Expire) AS Expire, SUM(h.B) AS B, SUM(h.Qty) AS E FROM (")
+           + batchstock::BatchRowsSql(read)
+           + QStringLiteral(") AS h GROUP BY h.ItemId, h.BatchNo;DROP TEMPORARY TABLE IF EXISTS tmp_count_received;CREATE "
+                            "TEMPORARY TABLE tmp_count_received (KEY (ItemId, BatchNo)) ENGINE=MEMORY SELECT ItemId, "
+                            "BatchNo FROM tmp_count_books WHERE BatchNo<>'';DROP TEMPORARY TABLE IF EXISTS "
+                            "tmp_count_carried;CREATE TEMPORARY TABLE tmp_count_carried (KEY (ItemId)) ENGINE=MEMORY "
+                            "SELECT DISTINCT ItemId FROM tmp_count_books WHERE BatchNo='';");
+}
+
+// A count's items kept by batch, batch by batch, one row per line group (a derived table to
+// be named, over the tables countBooksScript made): ItemId, BatchNo, InExpire, Expire, B, E,
+// what the sheets counted of it (C), and whether a sheet names it (N); grouped by item and
+// batch, a row of the result. A sheet's batch the store never received counts with the stock
+// without a batch, as the sale took it from there: the sheet then names that stock. Only
+// where the item has no stock without a batch at all is such a batch new to the store, found
+// on the shelf: it is counted as itself and its surplus brings it in.
+QString batchRows(qint64 Count)
 {
     return SFormat(
         QStringLiteral(
-            "SELECT g.ItemId, IF((g.BatchNo<>'') AND (g.Received=0) AND NOT EXISTS (SELECT 1 $Sheets AND "
-            "(dd.ItemId=g.ItemId) AND (dd.BatchNo=g.BatchNo)), '', g.BatchNo) AS BatchNo, g.InExpire, g.Expire, g.B, "
-            "g.E, 0 AS C, 0 AS N FROM (SELECT dd.ItemId, dd.BatchNo, SUM(dd.Effect>0) AS Received, MAX(IF(dd.Effect>0, "
-            "dd.Expire, NULL)) AS InExpire, MAX(dd.Expire) AS Expire, SUM(IF(d.DocId<$DocId, $Qty * dd.Effect, 0)) AS "
-            "B, SUM($Qty * dd.Effect) AS E FROM doc_det AS dd INNER JOIN docs AS d ON d.DocId=dd.DocId INNER JOIN "
-            "stor_items AS si ON si.ItemId=dd.ItemId WHERE (dd.StoreId=$StoreId) AND (d.Deleted=0) AND (dd.Effect<>0) "
-            "AND (si.Nature=$Nature) AND NOT ((d.OtherDocId=$DocId) AND (d.DocTypeId IN ($Sheet,$Add,$Out))) $ItemCond "
-            "GROUP BY dd.ItemId, dd.BatchNo) AS g "
-            "UNION ALL SELECT dd.ItemId, dd.BatchNo, NULL, MAX(dd.Expire), 0, 0, SUM($Qty), 1 $Sheets GROUP BY dd.ItemId, "
-            "dd.BatchNo"),
-        QStringLiteral("$Sheets,$Qty,$StoreId,$DocId,$Nature,$Sheet,$Add,$Out,$ItemCond"),
-        {medicineSheetLines(Count), QString::fromLatin1(BaseQty), Store, Count, int(inMedicine), int(DocTypeSubInventory),
-         int(DocTypeInventoryAdd), int(DocTypeInventoryOut), ItemCond});
+            "SELECT ItemId, BatchNo, InExpire, Expire, B, E, 0 AS C, 0 AS N FROM tmp_count_books UNION ALL SELECT "
+            "s.ItemId, IF((s.BatchNo<>'') AND NOT EXISTS (SELECT 1 FROM tmp_count_received AS r WHERE (r.ItemId=s.ItemId) "
+            "AND (r.BatchNo=s.BatchNo)) AND EXISTS (SELECT 1 FROM tmp_count_carried AS c WHERE c.ItemId=s.ItemId), '', "
+            "s.BatchNo), NULL, s.Expire, 0, 0, s.C, 1 FROM (SELECT dd.ItemId, dd.BatchNo, MAX(dd.Expire) AS Expire, "
+            "SUM($Qty) AS C $Sheets GROUP BY dd.ItemId, dd.BatchNo) AS s"),
+        QStringLiteral("$Sheets,$Qty"), {batchSheetLines(Count), QString::fromLatin1(BaseQty)});
 }
 
 // Moves of stock priced as the stock costing moves them, in one place (the procedure
@@ -349,7 +384,7 @@ bool TInventoryData::DeleteSnapshot()
     return ExecuteSimpleQuery(QStringLiteral("DELETE FROM doc_inventory_before WHERE DocId=%1").arg(FDoc->DocId())) >= 0;
 }
 
-bool TInventoryData::PopulateActualStocksAndVariance(bool CountedOnly)
+bool TInventoryData::PopulateActualStocksAndVariance(bool KeepUncounted, bool KeepUnnamed)
 {
     const QString docId = num(FDoc->DocId());
     const QString store = num(FWorkStore);
@@ -414,40 +449,48 @@ bool TInventoryData::PopulateActualStocksAndVariance(bool CountedOnly)
                   "SUM(Snapshot_At_Start + Modified_Old_Docs + New_Docs_During), SUM(Snapshot_At_Start + "
                   "Modified_Old_Docs + New_Docs_During - Actual_Physical_Count) FROM doc_inventory_variance %2 GROUP "
                   "BY ItemId;DROP TEMPORARY TABLE IF EXISTS doc_inventory_variance;")
-                  .arg(docId, CountedOnly ? QStringLiteral("WHERE ItemId IN (SELECT ItemId FROM doc_inventory_actual "
+                  .arg(docId, KeepUncounted ? QStringLiteral("WHERE ItemId IN (SELECT ItemId FROM doc_inventory_actual "
                                                            "WHERE DocId=%1)")
                                                 .arg(docId)
                                           : QString());
     if (ExecuteScript(script) < 0 || ErrorNo() != 0)
         return false;
-    // A medicine is kept by batch: its result item by item is split by batch, the book of
-    // each batch (the same documents as the item's expected quantity) against what the
-    // sheets counted of it, so that the adjustments take a shortage from the batches
-    // counted short and add a surplus to those counted over. The batch's expiry is the one
-    // it came in with, else the one the sheet gives. A count of what was counted only takes
-    // the batches its sheets name: a batch of a counted medicine that no sheet names (the
-    // stock without a batch too) keeps its book stock, as an item no sheet names does.
+    // An item kept by batch (a medicine; an item kept by expiry or batch whose batches a sheet
+    // names): its result item by item is split by batch, the book of each batch (the same
+    // documents as the item's expected quantity) against what the sheets counted of it, so
+    // that the adjustments take a shortage from the batches counted short and add a surplus
+    // to those counted over. The batch's expiry is the one it came in with, else the one the
+    // sheet gives. Where the unnamed stock is kept, a counted item's batch that no sheet names
+    // (the stock without a batch too) keeps its book stock, as an item no sheet names does
+    // where the uncounted items are kept.
+    if (ExecuteScript(countBooksScript(FDoc->DocId(), FWorkStore, QString())) < 0 || ErrorNo() != 0)
+        return false;
     const QString batches = SFormat(
         QStringLiteral("INSERT INTO doc_inventory_batches (DocId, ItemId, BatchNo, Expire, Book, Expected, Counted) SELECT "
                        "$DocId, t.ItemId, t.BatchNo, IFNULL(MAX(t.InExpire), MAX(t.Expire)), SUM(t.B), SUM(t.E), "
                        "SUM(t.C) FROM ($Rows) AS t INNER JOIN doc_inventory_final AS f ON f.DocId=$DocId AND "
                        "f.ItemId=t.ItemId GROUP BY t.ItemId, t.BatchNo HAVING ((SUM(t.E)<>0) OR (SUM(t.C)<>0)) $Named"),
         QStringLiteral("$Rows,$DocId,$Named"),
-        {batchRows(FDoc->DocId(), FWorkStore, QString()), FDoc->DocId(),
-         CountedOnly ? QStringLiteral("AND (SUM(t.N)>0)") : QString()});
+        {batchRows(FDoc->DocId()), FDoc->DocId(),
+         KeepUnnamed ? SFormat(QStringLiteral("AND ((SUM(t.N)>0) OR (t.ItemId NOT IN (SELECT ItemId FROM "
+                                              "doc_inventory_actual WHERE DocId=$DocId)))"),
+                               QStringLiteral("$DocId"), {FDoc->DocId()})
+                     : QString()});
     if (ExecuteSimpleQuery(batches) < 0 || ErrorNo() != 0)
         return false;
-    // The medicine's own line of the result then says what its named batches say.
-    if (CountedOnly) {
+    // The item's own line of the result then says what its batches say.
+    if (KeepUnnamed) {
         const QString own = SFormat(
             QStringLiteral("UPDATE doc_inventory_final AS f INNER JOIN stor_items AS si ON si.ItemId=f.ItemId LEFT JOIN "
                            "(SELECT ItemId, SUM(Expected) AS E, SUM(Expected - Counted) AS V FROM doc_inventory_batches "
                            "WHERE DocId=$DocId GROUP BY ItemId) AS b ON b.ItemId=f.ItemId SET f.Expected=IFNULL(b.E, 0), "
-                           "f.`Variance`=IFNULL(b.V, 0) WHERE (f.DocId=$DocId) AND (si.Nature=$Nature)"),
-            QStringLiteral("$DocId,$Nature"), {FDoc->DocId(), int(inMedicine)});
+                           "f.`Variance`=IFNULL(b.V, 0) WHERE (f.DocId=$DocId) AND $ByBatch"),
+            QStringLiteral("$DocId,$ByBatch"), {FDoc->DocId(), byBatchItems(FDoc->DocId())});
         if (ExecuteSimpleQuery(own) < 0 || ErrorNo() != 0)
             return false;
     }
+    ExecuteScript(QStringLiteral("DROP TEMPORARY TABLE IF EXISTS tmp_count_books;DROP TEMPORARY TABLE IF EXISTS "
+                                 "tmp_count_received;DROP TEMPORARY TABLE IF EXISTS tmp_count_carried;"));
     // The count's totals: the items (a medicine's batches each) found in excess and short,
     // and the differences, each valued as the stock would move it (a shortage counts
     // negative in the net difference).
@@ -654,29 +697,41 @@ bool TInventoryStoreDoc::GetInventoryAdjusted()
     return FInventoryAdjusted == 1;
 }
 
-bool TInventoryStoreDoc::UncountedItems(int &Count, Money &Value)
+bool TInventoryStoreDoc::UncountedItems(std::vector<TUncountedBatch> &Items, Money &Value)
 {
-    Count = 0;
+    Items.clear();
     Value = Money();
     if (FDocId == 0)
         return true;
     // The book stock of each item of the store now (what the count will expect of it), less
     // the items a live sheet of the count holds.
     const QString sql = SFormat(
-        QStringLiteral("SELECT COUNT(*), IFNULL(SUM(ROUND(f.Q * $Cost, 4)), 0) FROM (SELECT dd.ItemId, SUM($Qty * "
-                       "dd.Effect) AS Q FROM doc_det AS dd INNER JOIN docs AS d ON d.DocId=dd.DocId WHERE "
-                       "(dd.StoreId=$StoreId) AND (d.Deleted=0) GROUP BY dd.ItemId HAVING SUM($Qty * dd.Effect)<>0) AS f")
+        QStringLiteral("SELECT si.ItemCode, f.Q, ROUND(f.Q * $Cost, 4) FROM (SELECT dd.ItemId, SUM($Qty * dd.Effect) AS Q "
+                       "FROM doc_det AS dd INNER JOIN docs AS d ON d.DocId=dd.DocId WHERE (dd.StoreId=$StoreId) AND "
+                       "(d.Deleted=0) GROUP BY dd.ItemId HAVING SUM($Qty * dd.Effect)<>0) AS f INNER JOIN stor_items AS si "
+                       "ON si.ItemId=f.ItemId")
             + QLatin1String(ResultCostJoin)
             + QStringLiteral("WHERE f.ItemId NOT IN (SELECT dd.ItemId FROM doc_det AS dd INNER JOIN docs AS d ON "
-                             "d.DocId=dd.DocId WHERE (d.Deleted=0) AND (d.OtherDocId=$DocId) AND (d.DocTypeId=$Sheet))"),
+                             "d.DocId=dd.DocId WHERE (d.Deleted=0) AND (d.OtherDocId=$DocId) AND (d.DocTypeId=$Sheet)) "
+                             "ORDER BY si.ItemCode"),
         QStringLiteral("$Cost,$Qty,$StoreId,$DocId,$Sheet"),
         {QString::fromLatin1(ResultCost), QString::fromLatin1(BaseQty), StoreId(), FDocId, int(DocTypeSubInventory)});
     std::unique_ptr<TAbstractRecordSet> rs = CreateRecordSet(sql);
-    if (!rs || rs->RowCount() == 0 || !rs->MoveTo(0))
+    if (!rs)
         return false;
-    Count = int(cellInt(rs.get(), 0));
-    Value = Money::fromString(cellText(rs.get(), 1));
+    for (qint64 r = 0; r < rs->RowCount() && rs->MoveTo(r); ++r) {
+        Items.push_back({cellText(rs.get(), 0), QString(), Money::fromString(cellText(rs.get(), 1))});
+        Value += Money::fromString(cellText(rs.get(), 2));
+    }
     return true;
+}
+
+bool TInventoryStoreDoc::UncountedItems(int &Count, Money &Value)
+{
+    std::vector<TUncountedBatch> items;
+    const bool ok = UncountedItems(items, Value);
+    Count = int(items.size());
+    return ok;
 }
 
 bool TInventoryStoreDoc::UncountedBatches(std::vector<TUncountedBatch> &Batches, Money &Value)
@@ -685,9 +740,15 @@ bool TInventoryStoreDoc::UncountedBatches(std::vector<TUncountedBatch> &Batches,
     Value = Money();
     if (FDocId == 0)
         return true;
-    // The batches of the medicines the live sheets count, grouped as the result groups them,
-    // that no sheet names and the books hold (or owe) now; each priced as taking it as
-    // counted 0 would move it.
+    // The batches of the items the live sheets count batch by batch, grouped as the result
+    // groups them, that no sheet names and the books hold (or owe) now (the stock without a
+    // batch among them); each priced as taking it as counted 0 would move it.
+    if (ExecuteScript(countBooksScript(FDocId, StoreId(),
+                                       QStringLiteral("AND dd.ItemId IN (SELECT dd.ItemId ") + batchSheetLines(FDocId)
+                                           + QLatin1Char(')')))
+            < 0
+        || ErrorNo() != 0)
+        return false;
     const QString fill = SFormat(
         QStringLiteral("INSERT INTO tmp_move_cost (Seq, ItemId, BatchNo, Expire, Dir, Q) SELECT ROW_NUMBER() OVER (ORDER BY "
                        "si.ItemCode, IFNULL(MAX(t.InExpire), MAX(t.Expire)), t.BatchNo), t.ItemId, t.BatchNo, "
@@ -695,8 +756,7 @@ bool TInventoryStoreDoc::UncountedBatches(std::vector<TUncountedBatch> &Batches,
                        "INNER JOIN stor_items AS si ON si.ItemId=t.ItemId GROUP BY t.ItemId, si.ItemCode, t.BatchNo HAVING "
                        "(SUM(t.N)=0) AND (SUM(t.E)<>0)"),
         QStringLiteral("$Rows"),
-        {batchRows(FDocId, StoreId(), QStringLiteral("AND dd.ItemId IN (SELECT dd.ItemId ") + medicineSheetLines(FDocId)
-                                          + QLatin1Char(')'))});
+        {batchRows(FDocId)});
     if (ExecuteScript(moveCostsScript(fill, StoreId())) < 0 || ErrorNo() != 0)
         return false;
     std::unique_ptr<TAbstractRecordSet> rs =
@@ -712,6 +772,11 @@ bool TInventoryStoreDoc::UncountedBatches(std::vector<TUncountedBatch> &Batches,
 }
 
 bool TInventoryStoreDoc::FinishInventory(bool CountedOnly)
+{
+    return FinishInventory(CountedOnly, CountedOnly);
+}
+
+bool TInventoryStoreDoc::FinishInventory(bool KeepUncountedItems, bool KeepUnnamedStock)
 {
     if (FInventory->InventoryStage() != isDatatEntry) {
         OnError(QStringLiteral("FinishInventory"), seInventAlreadyFinished);
@@ -730,7 +795,7 @@ bool TInventoryStoreDoc::FinishInventory(bool CountedOnly)
         OnCompNotify(this, seInventNoActualStock, {});
         return false;
     }
-    return FInventory->PopulateActualStocksAndVariance(CountedOnly);
+    return FInventory->PopulateActualStocksAndVariance(KeepUncountedItems, KeepUnnamedStock);
 }
 
 // ---------------------------------------------------------------- the count module
@@ -891,12 +956,13 @@ qint64 TInventoryModule::MakeDocFixInventory(int Kind, bool Make)
         line->SetUnitId(r.UnitId);
         line->SetUnitQty(r.Difference < Money() ? -r.Difference : r.Difference);
         line->SetUnitPrice(r.Cost);
-        if (line->IsMedicine()) {
-            // A medicine moves by its batch, at the batch's expiry; the line stands for no
-            // one pack ("0", as a medicine line without a pack's number starts).
+        if (r.ByBatch || line->IsMedicine()) {
+            // An item counted by batch moves by its batch, at the batch's expiry; a medicine's
+            // line stands for no one pack ("0", as a medicine line without a pack's number
+            // starts).
             line->SetBatchNo(r.BatchNo);
             line->SetExpireDate(r.Expire);
-            if (line->MedicineSN().isEmpty())
+            if (line->IsMedicine() && line->MedicineSN().isEmpty())
                 line->SetMedicineSN(QStringLiteral("0"));
         }
     }
@@ -987,14 +1053,14 @@ void TInventoryModule::AddItemsNotInInventory(TStoreDocDetails *Lines)
         return;
     // What each batch holds, the stock without a batch as the empty one's (a batch the
     // store never received went out of it), at the expiry the batch came in with.
+    batchstock::TBatchRead read;
+    read.Joins = QStringLiteral(" INNER JOIN stor_items AS si ON si.ItemId=dd.ItemId");
+    read.Where = QStringLiteral("AND (dd.StoreId=%1) AND (si.Nature=%2)").arg(QString::number(store), QString::number(int(inMedicine)));
     rs = db.CreateRecordSet(
-        QStringLiteral("SELECT si.ItemCode, b.ItemId, b.BatchNo, IFNULL(MAX(b.Expire), 0), SUM(b.Qty) FROM (SELECT "
-                       "dd.ItemId, IF(SUM(dd.Effect>0)=0, '', dd.BatchNo) AS BatchNo, MAX(IF(dd.Effect>0, dd.Expire, "
-                       "NULL)) AS Expire, SUM(%1 * dd.Effect) AS Qty FROM doc_det AS dd INNER JOIN stor_items AS si ON "
-                       "si.ItemId=dd.ItemId WHERE (dd.StoreId=%2) AND (dd.Effect<>0) AND (si.Nature=%3) GROUP BY "
-                       "dd.ItemId, dd.BatchNo) AS b INNER JOIN stor_items AS si ON si.ItemId=b.ItemId GROUP BY b.ItemId, "
+        QStringLiteral("SELECT si.ItemCode, b.ItemId, b.BatchNo, IFNULL(MAX(IF(b.CameIn>0, b.Expire, NULL)), 0), "
+                       "SUM(b.Qty) FROM (%1) AS b INNER JOIN stor_items AS si ON si.ItemId=b.ItemId GROUP BY b.ItemId, "
                        "b.BatchNo HAVING SUM(b.Qty)>0 ORDER BY si.ItemCode, b.BatchNo")
-            .arg(QLatin1String(BaseQty), QString::number(store), QString::number(int(inMedicine))));
+            .arg(batchstock::BatchRowsSql(read)));
     for (qint64 r = 0; rs && r < rs->RowCount() && rs->MoveTo(r); ++r) {
         const QString batch = cellText(rs.get(), 2);
         // Batches already on the document keep what was counted for them.
@@ -1403,10 +1469,12 @@ void TStoreDocDetailsInventory::AfterAddItem(TStoreDetItem *Line)
 {
     if (!Line || Line->IsMemo() || Line->IsService())
         return;
-    // A medicine is counted batch by batch: its line starts from what its batch holds.
+    // A medicine is counted batch by batch: its line starts from what its batch holds; a
+    // pack scanned on the shelf counts that pack (the lines of one batch add up at the save).
     auto *line = dynamic_cast<TStoreDetItemInventory *>(Line);
     if (line && countedByBatch(line)) {
-        line->ProposeBatchStock();
+        if (!line->UseMidcQR())
+            line->ProposeBatchStock();
         return;
     }
     // The count starts from the book stock in the line's unit (never below nothing).
@@ -1481,6 +1549,14 @@ void TStoreDetItemInventory::SetBatchNo(const QString &Value)
     TStoreDoc *doc = Doc();
     if (BatchNo() != before && proposed && !IsLoading() && doc && doc->StoreEffect() == deNone && countedByBatch(this))
         ProposeBatchStock();
+}
+
+bool TStoreDetItemInventory::CanEditQty() const
+{
+    TStoreDoc *doc = Doc();
+    if (doc && doc->StoreEffect() == deNone)
+        return !IsJewellery() && !IsSerial();
+    return TStoreDetItem::CanEditQty();
 }
 
 bool TStoreDetItemInventory::CheckQty()

@@ -85,15 +85,16 @@ public:
     bool TakeSnapshot();
     bool DeleteSnapshot();
     // The counted quantities, what older documents changed since the snapshot, what later
-    // documents moved, and the result per item (and per batch of a medicine), in one
-    // transaction; the count is then finished (stage 2). CountedOnly: the result holds what
-    // the sheets name only (a count of part of the store): the items they counted and, of a
-    // medicine, the batches they name; the others keep their book stock. Otherwise an item of
-    // the store no sheet counted, and a batch of a counted medicine no sheet names, is taken
-    // as counted 0. Each difference is valued as the stock would move it.
-    // False, with nothing written, when any of it fails or the count was finished meanwhile
-    // (20006).
-    bool PopulateActualStocksAndVariance(bool CountedOnly = false);
+    // documents moved, and the result per item (and per batch of an item kept by batch: a
+    // medicine, an item kept by expiry or batch whose batches a sheet names), in one
+    // transaction; the count is then finished (stage 2). KeepUncounted: an item of the store
+    // no sheet counts keeps its book stock (else it is taken as counted 0). KeepUnnamed: of
+    // an item counted by batch, a batch no sheet names (the stock without a batch too) keeps
+    // its book stock (else it is taken as counted 0). A batch the store never received is
+    // the stock without a batch's, as the sale takes it. Each difference is valued as the
+    // stock would move it. False, with nothing written, when any of it fails or the count
+    // was finished meanwhile (20006).
+    bool PopulateActualStocksAndVariance(bool KeepUncounted = false, bool KeepUnnamed = false);
     // Deletes the count's sheets with it, each as its own delete does (inside the count's
     // transaction).
     bool DeleteSheets();
@@ -137,9 +138,9 @@ struct TInventoryResultRow
     bool ByBatch = false;
 };
 
-// A batch of a counted medicine that no sheet of the count names (the stock without a batch
-// its empty batch's): the item's code, the batch, and what the books hold of it now in base
-// units (below 0 where they owe it).
+// A piece of stock a count's sheets do not name: a batch of a counted item (the stock without
+// a batch its empty batch's), or an item no sheet counts (its batch empty): the item's code,
+// the batch, and what the books hold of it now in base units (below 0 where they owe it).
 struct TUncountedBatch
 {
     QString Code;
@@ -204,16 +205,21 @@ public:
     void AfterNew() override;
 
     // Works out the result tables (see TInventoryData); 20006 when the count is not at its
-    // data-entry stage, 20005 when it has no listed sheet. CountedOnly: what the sheets name
-    // only (items, and a medicine's batches).
+    // data-entry stage, 20005 when it has no listed sheet. KeepUncountedItems: the items no
+    // sheet counts keep their book stock; KeepUnnamedStock: the batches of the counted items
+    // that no sheet names (the stock without a batch too) keep theirs. CountedOnly: both.
     bool FinishInventory(bool CountedOnly = false);
-    // The items of the store with a book stock that no sheet of the count holds: how many,
-    // and what taking them as counted 0 would write off at the store's cost (a negative
-    // stock counts against it). False when they could not be read.
+    bool FinishInventory(bool KeepUncountedItems, bool KeepUnnamedStock);
+    // The items of the store with a book stock that no sheet of the count holds, in code
+    // order, each with its book stock now (BatchNo empty), and what taking them as counted 0
+    // would write off at the store's cost (a negative stock counts against it). False when
+    // they could not be read.
+    bool UncountedItems(std::vector<TUncountedBatch> &Items, Money &Value);
     bool UncountedItems(int &Count, Money &Value);
-    // The batches of the medicines the live sheets count that no sheet names and the books
-    // hold now, in item code and expiry order, and what taking them as counted 0 would write
-    // off as the stock would move them. False when they could not be read.
+    // The batches of the items the live sheets count batch by batch that no sheet names and
+    // the books hold now (the stock without a batch as the empty batch), in item code and
+    // expiry order, and what taking them as counted 0 would write off as the stock would
+    // move them. False when they could not be read.
     bool UncountedBatches(std::vector<TUncountedBatch> &Batches, Money &Value);
     bool GetInventoryAdjusted();
     // The result of a finished count, one row per item with a book stock, an expected
@@ -403,6 +409,8 @@ public:
     bool LoadByCode(const QString &Code) override;
     bool CheckQty() override;
     bool ValidateQty(Money &AllQty, Money Qty) override;
+    // On a sheet the counter types what the shelf holds, a scanned pack's line too.
+    bool CanEditQty() const override;
     // A counted medicine needs its batch, or counts the stock without one where the store
     // holds such; the serial number of one pack means nothing on a line that counts many.
     bool DoValidate() override;

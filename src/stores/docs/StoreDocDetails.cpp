@@ -18,6 +18,7 @@
 #include "foundation/db/AbstractDbEngine.h"
 #include "foundation/db/AbstractRecordSet.h"
 #include "foundation/db/RowInserts.h"
+#include "stores/BatchStock.h"
 #include "stores/docs/StoreDoc.h"
 #include "stores/docs/StoreDocDetImages.h"
 #include "stores/docs/StoreDocsParts.h"
@@ -347,19 +348,13 @@ bool TStoreDocDetails::BatchExpiries(quint32 ItemId, int StoreId, const QString 
 {
     Held.clear();
     TStoreDoc *doc = StoreDoc();
-    std::unique_ptr<TAbstractRecordSet> rs = CreateRecordSet(
-        QStringLiteral("SELECT dd.Expire, SUM(dd.Effect > 0), SUM((dd.UnitQty + dd.BonusQty) * dd.UnitFactor * "
-                       "dd.Effect) FROM doc_det AS dd WHERE (dd.StoreId=%1) AND (dd.ItemId=%2) AND "
-                       "(dd.BatchNo='%3') AND (dd.Effect<>0) AND (dd.DocId<>%4) GROUP BY dd.Expire")
-            .arg(QString::number(StoreId), QString::number(ItemId), EscapeSqlText(Batch),
-                 QString::number(doc ? doc->DocId() : 0)));
-    if (!rs)
+    std::vector<batchstock::THeldBatch> rows;
+    if (!batchstock::ReadItemBatches(this, ItemId, StoreId, doc ? doc->DocId() : 0, false, rows))
         return false;
-    for (qint64 r = 0; r < rs->RowCount(); ++r) {
-        rs->MoveTo(r);
-        if (rs->GetFieldValue(1).toLongLong() > 0)
-            Held[rs->GetFieldValue(0).toInt()] = rs->GetFieldValue(2).toDouble();
-    }
+    // The expiries the batch came in with; a batch the store never received has none.
+    for (const batchstock::THeldBatch &b : rows)
+        if (b.CameIn && !b.BatchNo.isEmpty() && b.BatchNo == Batch)
+            Held[b.Expire] = b.Qty;
     return true;
 }
 
@@ -372,18 +367,13 @@ bool TStoreDocDetails::BatchesInStock(TStoreDetItem *Line, std::vector<TStoreBat
     const qint64 docId = doc ? doc->DocId() : 0;
     // Batches the store received (not stock carried in without one), by what the other
     // documents moved of them, as the save's own check counts them.
-    std::unique_ptr<TAbstractRecordSet> rs = CreateRecordSet(
-        QStringLiteral("SELECT dd.BatchNo, dd.Expire, SUM((dd.UnitQty + dd.BonusQty) * dd.UnitFactor * dd.Effect) AS Q "
-                       "FROM doc_det AS dd WHERE (dd.StoreId=%1) AND (dd.ItemId=%2) AND (dd.Effect<>0) AND "
-                       "(dd.BatchNo<>'') AND (dd.DocId<>%3) GROUP BY dd.BatchNo, dd.Expire HAVING (SUM(dd.Effect > "
-                       "0) > 0) AND (Q > 0) ORDER BY dd.Expire, dd.BatchNo")
-            .arg(QString::number(Line->StoreId()), QString::number(Line->ItemIdValue()), QString::number(docId)));
-    if (!rs)
+    std::vector<batchstock::THeldBatch> rows;
+    if (!batchstock::ReadItemBatches(this, Line->ItemIdValue(), Line->StoreId(), docId, false, rows))
         return false;
-    for (qint64 r = 0; r < rs->RowCount(); ++r) {
-        rs->MoveTo(r);
-        TStoreBatchStock b{rs->GetFieldValue(0).toString(), rs->GetFieldValue(1).toInt(),
-                           rs->GetFieldValue(2).toDouble()};
+    for (const batchstock::THeldBatch &h : rows) {
+        if (h.BatchNo.isEmpty() || !h.CameIn || h.Qty <= 0)
+            continue;
+        TStoreBatchStock b{h.BatchNo, h.Expire, h.Qty};
         // What this document's other lines take of it already (a line of the batch without
         // its expiry yet takes it at the save).
         for (int i = 0; i < Count(); ++i) {
@@ -574,36 +564,20 @@ bool TStoreDocDetails::CheckBatchesHeld()
 
 double TStoreDocDetails::StockWithoutBatch(quint32 ItemId, int StoreId, qint64 DocId)
 {
-    // Per batch, what the store holds of it and whether it ever came in with its number; a
-    // batch that never came in (the empty one among them) stands against that stock.
-    std::unique_ptr<TAbstractRecordSet> rs = CreateRecordSet(
-        QStringLiteral("SELECT SUM((dd.UnitQty + dd.BonusQty) * dd.UnitFactor * dd.Effect), SUM((dd.Effect > 0) AND "
-                       "(dd.BatchNo<>'')) FROM doc_det AS dd WHERE (dd.StoreId=%1) AND (dd.ItemId=%2) AND "
-                       "(dd.Effect<>0) AND (dd.DocId<>%3) GROUP BY dd.BatchNo LOCK IN SHARE MODE")
-            .arg(QString::number(StoreId), QString::number(ItemId), QString::number(DocId)));
-    double left = 0;
-    for (qint64 r = 0; rs && r < rs->RowCount(); ++r) {
-        rs->MoveTo(r);
-        if (rs->GetFieldValue(1).toLongLong() == 0)
-            left += rs->GetFieldValue(0).toDouble();
-    }
-    return left;
+    // Read under lock: a save checks what it takes of it against this.
+    std::vector<batchstock::THeldBatch> rows;
+    batchstock::ReadItemBatches(this, ItemId, StoreId, DocId, true, rows);
+    return batchstock::StockWithoutBatch(rows);
 }
 
 double TStoreDocDetails::BatchBookStock(quint32 ItemId, int StoreId, const QString &Batch)
 {
     TStoreDoc *doc = StoreDoc();
     const qint64 docId = doc ? doc->DocId() : 0;
-    if (Batch.trimmed().isEmpty())
-        return StockWithoutBatch(ItemId, StoreId, docId);
-    std::unique_ptr<TAbstractRecordSet> rs = CreateRecordSet(
-        QStringLiteral("SELECT SUM((dd.UnitQty + dd.BonusQty) * dd.UnitFactor * dd.Effect), SUM(dd.Effect > 0) FROM "
-                       "doc_det AS dd WHERE (dd.StoreId=%1) AND (dd.ItemId=%2) AND (dd.BatchNo='%3') AND (dd.Effect<>0) "
-                       "AND (dd.DocId<>%4)")
-            .arg(QString::number(StoreId), QString::number(ItemId), EscapeSqlText(Batch), QString::number(docId)));
-    if (!rs || rs->RowCount() == 0 || !rs->MoveTo(0) || rs->GetFieldValue(1).toLongLong() == 0)
+    std::vector<batchstock::THeldBatch> rows;
+    if (!batchstock::ReadItemBatches(this, ItemId, StoreId, docId, Batch.trimmed().isEmpty(), rows))
         return 0;
-    return rs->GetFieldValue(0).toDouble();
+    return batchstock::HeldOfBatch(rows, Batch.trimmed().isEmpty() ? QString() : Batch);
 }
 
 bool TStoreDocDetails::ConfirmExpiredBatches()

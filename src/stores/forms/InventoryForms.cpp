@@ -145,16 +145,16 @@ void askEndInventory(TSimpleBaseForm *Form, TInventoryModule *Module, int Kind)
     MsgBox(text.replace(QStringLiteral("%s"), code), {msbOk}, msiNone);
 }
 
-// The batches a count left out, as a person reads them: the item's code, the batch (or the
-// words for the stock without one) and what the books hold of it; ten at most, then how
-// many more.
-QString uncountedBatchesText(const std::vector<TUncountedBatch> &Batches, TLangOption Lang)
+// The stock a count left out, as a person reads it: the item's code, the batch of a counted
+// item (or the words for the stock without one; nothing for an item no sheet counts) and
+// what the books hold of it; ten at most, then how many more.
+QString uncountedBatchesText(const std::vector<TUncountedBatch> &Batches, TLangOption Lang, bool Items = false)
 {
     constexpr size_t Shown = 10;
     QStringList parts;
     for (size_t i = 0; i < Batches.size() && i < Shown; ++i) {
         const TUncountedBatch &b = Batches[i];
-        parts << b.Code + QLatin1Char(' ') + (b.BatchNo.isEmpty() ? countText("NoBatch", Lang) : b.BatchNo)
+        parts << b.Code + (Items ? QString() : QLatin1Char(' ') + (b.BatchNo.isEmpty() ? countText("NoBatch", Lang) : b.BatchNo))
                      + QStringLiteral(" (") + qtyText(b.Qty) + QLatin1Char(')');
     }
     if (Batches.size() > Shown)
@@ -698,58 +698,51 @@ void TStore_FrmDocFormInventoryNew::BtnFinishClick()
     TInventoryStoreDoc *d = InventoryDoc();
     if (!d)
         return;
-    // A count of part of the store: the items no sheet counted, and the batches of the
-    // counted medicines that no sheet names, are named with what taking them as nothing
-    // would write off, and by default the count keeps to what the sheets name. Nothing is
-    // taken as 0 unasked: when they cannot be read the count is not finished.
-    bool countedOnly = false;
+    // A count of part of the store: the stock of the counted items that no sheet names (their
+    // batches, their stock without a batch) and the items no sheet counted are each named with
+    // what taking them as nothing would write off, and asked about apart: by default each
+    // keeps its book stock. Nothing is taken as 0 unasked: when they cannot be read the count
+    // is not finished.
+    bool keepUnnamed = false, keepUncounted = false;
     if (d->DocId() != 0 && d->InventoryData()->InventoryStage() == isDatatEntry) {
-        int uncounted = 0;
         Money itemsOff, batchesOff;
-        std::vector<TUncountedBatch> batches;
-        if (!d->UncountedItems(uncounted, itemsOff) || !d->UncountedBatches(batches, batchesOff))
+        std::vector<TUncountedBatch> items, batches;
+        if (!d->UncountedBatches(batches, batchesOff) || !d->UncountedItems(items, itemsOff))
             return;
         TCacheListBranchItem *store = d->CurrentStore();
         const QString storeName = store ? store->GetAL(FLang) : QString();
-        QString q;
-        if (!batches.empty() && uncounted > 0)
-            q = FormMsg(this, QStringLiteral("NotifyInventUncountedBoth"),
-                        "Items of the store %2 not counted: %1; batches of the counted medicines that no sheet names: "
-                        "%4. Taking them as counted 0 would write off %3.\\nYes: finish with what the sheets name only "
-                        "(the items and batches not counted keep their book stock).\\nNo: take them all as counted "
-                        "0.\\nCancel: go back and count them.",
-                        "أصناف المستودع %2 التي لم تُجرد: %1، وتشغيلات الأدوية المجرودة التي لم تذكرها أي ورقة جرد: "
-                        "%4. اعتبارها مجرودة بصفر يشطب منها ما قيمته %3.\\nنعم: إنهاء الجرد بما ذكرته أوراق الجرد فقط "
-                        "(يبقى للأصناف والتشغيلات التي لم تُجرد رصيدها الدفتري).\\nلا: اعتبارها كلها مجرودة "
-                        "بصفر.\\nإلغاء: العودة لجردها.")
-                    .arg(QString::number(uncounted), storeName, moneyText(itemsOff + batchesOff),
-                         uncountedBatchesText(batches, FLang));
-        else if (!batches.empty())
-            q = FormMsg(this, QStringLiteral("NotifyInventUncountedBatches"),
-                        "Batches of the counted medicines that no sheet of the store %2 names: %1. Taking them as counted "
-                        "0 would write off %3.\\nYes: finish with what the sheets name only (these batches keep their "
-                        "book stock).\\nNo: take them as counted 0.\\nCancel: go back and count them.",
-                        "تشغيلات الأدوية المجرودة التي لم تذكرها أي ورقة جرد في المستودع %2: %1. اعتبارها مجرودة بصفر "
-                        "يشطب منها ما قيمته %3.\\nنعم: إنهاء الجرد بما ذكرته أوراق الجرد فقط (يبقى لهذه التشغيلات "
-                        "رصيدها الدفتري).\\nلا: اعتبارها مجرودة بصفر.\\nإلغاء: العودة لجردها.")
-                    .arg(uncountedBatchesText(batches, FLang), storeName, moneyText(batchesOff));
-        else if (uncounted > 0)
-            q = FormMsg(this, QStringLiteral("NotifyInventUncounted"),
-                        "Items of the store %2 not counted: %1. Taking them as counted 0 would write off %3.\\n"
-                        "Yes: finish with the items counted only (the others keep their book stock).\\n"
-                        "No: take them as counted 0.\\nCancel: go back and count them.",
-                        "أصناف المستودع %2 التي لم تُجرد: %1. اعتبارها مجرودة بصفر يشطب منها ما قيمته %3.\\n"
-                        "نعم: إنهاء الجرد بالأصناف المجرودة فقط (يبقى لغيرها رصيده الدفتري).\\n"
-                        "لا: اعتبارها مجرودة بصفر.\\nإلغاء: العودة لجردها.")
-                    .arg(QString::number(uncounted), storeName, moneyText(itemsOff));
-        if (!q.isEmpty()) {
-            const TMsgBoxButton answer = MsgBox(q, {msbYes, msbNo, msbCancel}, msiQuestion, QString(), msdButton1);
-            if (answer != msbYes && answer != msbNo)
+        const auto ask = [](const QString &Q) {
+            const TMsgBoxButton answer = MsgBox(Q, {msbYes, msbNo, msbCancel}, msiQuestion, QString(), msdButton1);
+            return answer == msbYes ? 1 : answer == msbNo ? 0 : -1;
+        };
+        if (!batches.empty()) {
+            const int a = ask(FormMsg(this, QStringLiteral("NotifyInventUnnamedStock"),
+                                      "Of the items the sheets count in the store %2, no sheet names this stock: %1. "
+                                      "Taking it as counted 0 would write off %3.\nYes: it keeps its book stock.\nNo: "
+                                      "take it as counted 0.\nCancel: go back and count it.",
+                                      "من الأصناف التي جردتها الأوراق في المستودع %2، لم تذكر أي ورقة جرد هذا الرصيد: %1. "
+                                      "اعتباره مجرودا بصفر يشطب منه ما قيمته %3.\nنعم: يبقى له رصيده الدفتري.\nلا: "
+                                      "اعتباره مجرودا بصفر.\nإلغاء: العودة لجرده.")
+                                  .arg(uncountedBatchesText(batches, FLang), storeName, moneyText(batchesOff)));
+            if (a < 0)
                 return;
-            countedOnly = answer == msbYes;
+            keepUnnamed = a == 1;
+        }
+        if (!items.empty()) {
+            const int a = ask(FormMsg(this, QStringLiteral("NotifyInventUncountedItems"),
+                                      "Items of the store %2 that no sheet counts: %1. Taking them as counted 0 would "
+                                      "write off %3.\nYes: they keep their book stock.\nNo: take them as counted "
+                                      "0.\nCancel: go back and count them.",
+                                      "أصناف المستودع %2 التي لم تجردها أي ورقة: %1. اعتبارها مجرودة بصفر يشطب منها ما "
+                                      "قيمته %3.\nنعم: يبقى لها رصيدها الدفتري.\nلا: اعتبارها مجرودة بصفر.\nإلغاء: "
+                                      "العودة لجردها.")
+                                  .arg(uncountedBatchesText(items, FLang, true), storeName, moneyText(itemsOff)));
+            if (a < 0)
+                return;
+            keepUncounted = a == 1;
         }
     }
-    if (!d->FinishInventory(countedOnly))
+    if (!d->FinishInventory(keepUncounted, keepUnnamed))
         return;
     // The result is shown at once: its totals and the items, each with its difference.
     Totals.Show(d);
