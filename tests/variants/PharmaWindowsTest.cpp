@@ -44,6 +44,7 @@
 #include "stores/forms/LineDialogs.h"
 #include "appcore/mainwin/NeighbourServices.h"
 #include "stores/StockRebuilder.h"
+#include "stores/BatchStock.h"
 #include "stores/forms/StoreDocForms.h"
 #include "support/TestEnv.h"
 #include "trade/Customer.h"
@@ -2117,6 +2118,22 @@ TEST_F(PharmaCloseTest, StockWithoutABatchSoldByThePacksBatchIsClosedAndSellsToT
                 << Shown.join(QLatin1Char('|')).toStdString();
         }
     }
+    // What the sale and the count take each batch to hold (the batches' rule): the close
+    // carries the same.
+    std::vector<QString> held;
+    for (const quint32 id : ids) {
+        TDbObject db(Engine.get());
+        std::vector<batchstock::THeldBatch> rows;
+        ASSERT_TRUE(batchstock::ReadItemBatches(&db, id, 1, 0, false, rows));
+        std::map<QString, double> byBatch;
+        for (const auto &r : rows)
+            byBatch[r.BatchNo] += r.Qty;
+        QStringList text;
+        for (const auto &[batch, qty] : byBatch)
+            if (qty != 0)
+                text << batch + QLatin1Char(':') + QString::number(qty);
+        held.push_back(text.join(QLatin1Char(',')));
+    }
 
     CloseYearAndMoveIn(today - 1);
     if (HasFatalFailure())
@@ -2124,6 +2141,11 @@ TEST_F(PharmaCloseTest, StockWithoutABatchSoldByThePacksBatchIsClosedAndSellsToT
     ASSERT_EQ(Engine->CurrentDb(), Target);
     for (size_t i = 0; i < ids.size(); ++i) {
         SCOPED_TRACE(items[i].Code);
+        EXPECT_EQ(Scalar(QStringLiteral("SELECT GROUP_CONCAT(CONCAT(b, ':', q) ORDER BY b) FROM (SELECT dd.BatchNo AS b, "
+                                        "ROUND(SUM(dd.UnitQty * dd.Effect)) AS q FROM doc_det AS dd INNER JOIN docs AS d ON "
+                                        "d.DocId=dd.DocId WHERE d.DocTypeId=202 AND dd.ItemId=%1 GROUP BY dd.BatchNo) AS t")
+                             .arg(ids[i])),
+                  held[i]);
         // Batch, expiry (days from today), quantity and effect of each opening line.
         EXPECT_EQ(Scalar(QStringLiteral("SELECT GROUP_CONCAT(CONCAT(dd.BatchNo, ':', IF(dd.Expire=0, 0, CAST(dd.Expire AS "
                                         "SIGNED) - %2), ':', ROUND(dd.UnitQty), ':', dd.Effect) ORDER BY dd.BatchNo) FROM "
