@@ -265,14 +265,16 @@ bool TMYCloserStores::CloseJobPrepare()
         // line saved with an expiry only so takes the batch the stock gave it. The lines of a
         // batch the store never received are the stock without a batch's (the batches' rule),
         // and that stock is one stream whatever its expiries. What a group gave out beyond all
-        // it took in is left below zero, on its last line going out.
+        // it took in is left below zero, on its last line going out (a medicine's stock without
+        // a batch owed so has no expiry: it goes with the item's rest).
         QStringLiteral("DROP TEMPORARY TABLE IF EXISTS $OldDb.ssi_nr"),
         QStringLiteral("CREATE TEMPORARY TABLE $OldDb.ssi_nr(KEY StoreId(StoreId, ItemId, LineBatch)) SELECT DISTINCT "
                        "h.StoreId, h.ItemId, h.LineBatch FROM (%1) AS h WHERE (h.BatchNo='') AND (h.LineBatch<>'')")
             .arg(batchstock::BatchRowsSql(read)),
         QStringLiteral("DROP TEMPORARY TABLE IF EXISTS $OldDb.ssi_lay"),
         QStringLiteral("CREATE TEMPORARY TABLE $OldDb.ssi_lay(KEY StoreId(StoreId, ItemId)) SELECT w.StoreId, w.ItemId, "
-                       "w.BatchNo, w.Expire, w.Layered, IF(w.Dir>0, w.CumIn - GREATEST(w.CumIn - w.Q, w.TotOut), w.TotIn "
+                       "w.BatchNo, IF((w.Dir<0) AND (w.Medicine=1) AND (w.Method<>5) AND (w.BatchNo=''), 0, "
+                       "w.Expire) AS Expire, w.Layered, IF(w.Dir>0, w.CumIn - GREATEST(w.CumIn - w.Q, w.TotOut), w.TotIn "
                        "- w.TotOut) AS Stock, IF(w.Dir>0, CAST(w.CumIn - GREATEST(w.CumIn - w.Q, w.TotOut) AS DOUBLE) * "
                        "w.C, 0) AS Val FROM (SELECT l.*, SUM(IF(l.Dir>0, l.Q, 0)) OVER (PARTITION BY l.StoreId, l.ItemId, "
                        "l.Grp ORDER BY l.DocDate, l.DocId, l.DetId ROWS UNBOUNDED PRECEDING) AS CumIn, SUM(IF(l.Dir>0, "
