@@ -264,6 +264,9 @@ Money TFinalAccounts::GetCurrentStock()
 
 bool TFinalAccounts::SetCurrrentStock(Money Value)
 {
+    // The ledger keeps amounts in the money's decimals: a stock costed to the full (a pack of
+    // 7.605769) is worth fractions of a halala the goods accounts have no place for.
+    Value = Value.rounded(AppBaseHelper ? AppBaseHelper->GetDecimals() : 2);
     // While the accounts' opening balances are entered, goods in stock that the owner typed
     // (or took as the opening balances window proposed them) hold the year's opening value:
     // the final accounts change no typed value then. They read the goods at the start as

@@ -47,6 +47,7 @@
 #include "stores/forms/LineDialogs.h"
 #include "appcore/mainwin/NeighbourServices.h"
 #include "stores/StockRebuilder.h"
+#include "stores/BatchStock.h"
 #include "stores/forms/StoreDocForms.h"
 #include "support/TestEnv.h"
 #include "trade/Customer.h"
@@ -2630,6 +2631,22 @@ TEST_F(PharmaCloseTest, StockWithoutABatchSoldByThePacksBatchIsClosedAndSellsToT
                 << Shown.join(QLatin1Char('|')).toStdString();
         }
     }
+    // What the sale and the count take each batch to hold (the batches' rule): the close
+    // carries the same.
+    std::vector<QString> held;
+    for (const quint32 id : ids) {
+        TDbObject db(Engine.get());
+        std::vector<batchstock::THeldBatch> rows;
+        ASSERT_TRUE(batchstock::ReadItemBatches(&db, id, 1, 0, false, rows));
+        std::map<QString, double> byBatch;
+        for (const auto &r : rows)
+            byBatch[r.BatchNo] += r.Qty;
+        QStringList text;
+        for (const auto &[batch, qty] : byBatch)
+            if (qty != 0)
+                text << batch + QLatin1Char(':') + QString::number(qty);
+        held.push_back(text.join(QLatin1Char(',')));
+    }
 
     CloseYearAndMoveIn(today - 1);
     if (HasFatalFailure())
@@ -2637,6 +2654,11 @@ TEST_F(PharmaCloseTest, StockWithoutABatchSoldByThePacksBatchIsClosedAndSellsToT
     ASSERT_EQ(Engine->CurrentDb(), Target);
     for (size_t i = 0; i < ids.size(); ++i) {
         SCOPED_TRACE(items[i].Code);
+        EXPECT_EQ(Scalar(QStringLiteral("SELECT GROUP_CONCAT(CONCAT(b, ':', q) ORDER BY b) FROM (SELECT dd.BatchNo AS b, "
+                                        "ROUND(SUM(dd.UnitQty * dd.Effect)) AS q FROM doc_det AS dd INNER JOIN docs AS d ON "
+                                        "d.DocId=dd.DocId WHERE d.DocTypeId=202 AND dd.ItemId=%1 GROUP BY dd.BatchNo) AS t")
+                             .arg(ids[i])),
+                  held[i]);
         // Batch, expiry (days from today), quantity and effect of each opening line.
         EXPECT_EQ(Scalar(QStringLiteral("SELECT GROUP_CONCAT(CONCAT(dd.BatchNo, ':', IF(dd.Expire=0, 0, CAST(dd.Expire AS "
                                         "SIGNED) - %2), ':', ROUND(dd.UnitQty), ':', dd.Effect) ORDER BY dd.BatchNo) FROM "
@@ -2751,6 +2773,76 @@ TEST_F(PharmaCloseTest, TheSaleTheCountAndTheCloseSeeAnItemsBatchesAlike)
                          .arg(med)),
               alike)
         << "the close's";
+}
+
+// Three batches bought at 10.40, 11.15 and 11.85, of a medicine and of an item kept by
+// expiry date that is no medicine; one pack of the item's third batch sold on an invoice
+// saved with its expiry only, as such sales were. The close opens each batch once, at its own
+// cost (not their average, 10.9714), so the documents of the new period add up to its stock
+// value; there a pack of the medicine's third batch goes out at 11.85.
+TEST_F(PharmaCloseTest, EachBatchOpensTheNewPeriodOnceAtItsOwnCost)
+{
+    const int today = TodayDayNumber();
+    const quint32 med = Medicine(QStringLiteral("M30"));
+    const quint32 kept = PlainItem(QStringLiteral("X30"));
+    {
+        auto item = TStoreItem::Make<TStoreItem>();
+        ASSERT_TRUE(item->Load(kept));
+        item->SetItemType(itExpireDate);
+        item->SetStoreMethod(iwExpire);
+        ASSERT_TRUE(item->Save()) << item->ErrCode;
+    }
+    const struct
+    {
+        const char *Batch;
+        int Expire;
+        double Price;
+    } batches[] = {{"B1", 300, 10.40}, {"B2", 400, 11.15}, {"B3", 500, 11.85}};
+    for (const quint32 item : {med, kept})
+        for (const auto &b : batches)
+            ASSERT_GT(Buy(item, QLatin1String(b.Batch), today + b.Expire, 10, today - 3, b.Price), 0)
+                << Shown.join(QLatin1Char('|')).toStdString();
+    auto *sale = SellInWindow(QStringLiteral("X30"), QStringLiteral("1"), QString());
+    ASSERT_EQ(Lines(sale)->Count(), 1);
+    sale->SaleDoc()->Data()->SetDocDate(today - 2);
+    Lines(sale)->Items(0)->SetExpireDate(today + 500);
+    Shown.clear();
+    sale->DoCtrlKey('S');
+    const qint64 sold = sale->SaleDoc()->DocId();
+    ASSERT_GT(sold, 0) << Shown.join(QLatin1Char('|')).toStdString();
+    sale->close();
+    ASSERT_GE(Exec(QStringLiteral("UPDATE doc_det SET BatchNo='' WHERE DocId=%1").arg(sold)), 0);
+
+    CloseYearAndMoveIn(today - 1);
+    if (HasFatalFailure())
+        return;
+    ASSERT_EQ(Engine->CurrentDb(), Target);
+    const auto opening = [this, today](quint32 Item) {
+        return Scalar(QStringLiteral("SELECT GROUP_CONCAT(CONCAT(dd.BatchNo, ':', CAST(dd.Expire AS SIGNED) - %2, ':', "
+                                     "ROUND(dd.UnitQty), ':', ROUND(dd.UnitPrice, 4)) ORDER BY dd.Expire, dd.BatchNo) FROM "
+                                     "doc_det AS dd INNER JOIN docs AS d ON d.DocId=dd.DocId WHERE d.DocTypeId=202 AND "
+                                     "dd.ItemId=%1")
+                          .arg(QString::number(Item), QString::number(today)));
+    };
+    EXPECT_EQ(opening(med), QStringLiteral("B1:300:10:10.4000,B2:400:10:11.1500,B3:500:10:11.8500"));
+    EXPECT_EQ(opening(kept), QStringLiteral("B1:300:10:10.4000,B2:400:10:11.1500,B3:500:9:11.8500"));
+    // 334.00 and 322.15: the documents and the stock value alike.
+    const QString items = QStringLiteral("%1,%2").arg(QString::number(med), QString::number(kept));
+    EXPECT_EQ(Scalar(QStringLiteral("SELECT CONCAT(ROUND(SUM(dd.Effect * dd.UnitQty * dd.UnitPrice), 2), '|', (SELECT "
+                                    "ROUND(SUM(Stock * PPrice), 2) FROM stor_store_items WHERE ItemId IN (%1))) FROM "
+                                    "doc_det AS dd INNER JOIN docs AS d ON d.DocId=dd.DocId WHERE d.DocTypeId=202 AND "
+                                    "dd.ItemId IN (%1)")
+                         .arg(items)),
+              QStringLiteral("656.15|656.15"));
+
+    auto *f = SellInWindow(QStringLiteral("M30"), QStringLiteral("2"), QStringLiteral("B3"));
+    ASSERT_EQ(Lines(f)->Count(), 1);
+    Shown.clear();
+    f->DoCtrlKey('S');
+    ASSERT_GT(f->SaleDoc()->DocId(), 0) << Shown.join(QLatin1Char('|')).toStdString();
+    EXPECT_EQ(Scalar(QStringLiteral("SELECT ROUND(UnitCost, 4) FROM doc_det WHERE DocId=%1").arg(f->SaleDoc()->DocId())),
+              QStringLiteral("11.8500"));
+    f->close();
 }
 
 // The close's opening documents that a store refuses say why in words, in the user's

@@ -23,6 +23,12 @@ QString OpeningEntryFailedText()
                                 : QStringLiteral("The opening entry of the new period could not be made.");
 }
 
+// The money decimals of the company: the ledger keeps amounts in them.
+int MoneyDecimals()
+{
+    return AppBaseHelper ? AppBaseHelper->GetDecimals() : 2;
+}
+
 } // namespace
 
 void TMYCloserAccounts::FillTablesFullCopy()
@@ -74,11 +80,13 @@ QString TMYCloserAccounts::StockValueSql()
     // settings (the stock at the end date that the stores step carries when it was prepared
     // before this step on the same connection, else the stores' stock as it stands); else
     // the value the owner gave, which the final accounts and the period-end wizard keep in
-    // the goods-at-end account.
+    // the goods-at-end account. The ledger keeps it in the money's decimals: a stock of
+    // batches costed to the full is worth fractions of a halala the journal has no place for.
     QString kindText;
     if (!StockLinked())
-        return QStringLiteral("SET @Stock=IFNULL((SELECT PrevFund FROM $OldDb.acc_dalil WHERE (Nature=-30) ORDER BY "
-                              "AccountId DESC LIMIT 1), 0)");
+        return QStringLiteral("SET @Stock=IFNULL((SELECT ROUND(PrevFund, %1) FROM $OldDb.acc_dalil WHERE (Nature=-30) ORDER "
+                              "BY AccountId DESC LIMIT 1), 0)")
+            .arg(MoneyDecimals());
     FYearCloser->ReadSetting(QStringLiteral("StockLinkType"), kindText, false);
     const TCloserModule *stores = FYearCloser->Modules().ByNumber(CloserModules::Stores);
     const QString table = stores && stores->LastStep() >= moJobPrepare ? QStringLiteral("$OldDb.ssi_tot")
@@ -87,10 +95,11 @@ QString TMYCloserAccounts::StockValueSql()
     const int kind = kindText.trimmed().toInt(&ok);
     const QString price = ok ? StockLinkPriceSql(kind, QStringLiteral("siu")) : QString();
     if (!price.isEmpty())
-        return QStringLiteral("SET @Stock=(SELECT IFNULL(ROUND(SUM(t.Stock * %1), 4), 0) FROM %2 AS t INNER JOIN "
+        return QStringLiteral("SET @Stock=(SELECT IFNULL(ROUND(SUM(t.Stock * %1), %3), 0) FROM %2 AS t INNER JOIN "
                               "$OldDb.stor_it_units AS siu ON siu.ItemId=t.ItemId AND siu.UnitNo=1)")
-            .arg(price, table);
-    return QStringLiteral("SET @Stock=(SELECT IFNULL(ROUND(SUM(Stock * PPrice), 4), 0) FROM %1)").arg(table);
+            .arg(price, table, QString::number(MoneyDecimals()));
+    return QStringLiteral("SET @Stock=(SELECT IFNULL(ROUND(SUM(Stock * PPrice), %2), 0) FROM %1)")
+        .arg(table, QString::number(MoneyDecimals()));
 }
 
 bool TMYCloserAccounts::MakePrev_Acc()
@@ -100,12 +109,14 @@ bool TMYCloserAccounts::MakePrev_Acc()
         QStringLiteral("DROP TABLE IF EXISTS $NewDb.tmp_acc"),
         // Per leaf account of the balance-sheet group, the sum of its lines up to the end
         // date, posted or not, deleted documents left out. The old opening balances count
-        // through the lines of the old opening entry.
-        QStringLiteral("CREATE TABLE $NewDb.tmp_acc SELECT   dt.AccountId, SUM(dt.ValueL) AS SmValue FROM   "
+        // through the lines of the old opening entry. Each in the money's decimals: what a
+        // balance holds below them goes, with the year's result, to the closing account.
+        QStringLiteral("CREATE TABLE $NewDb.tmp_acc SELECT   dt.AccountId, ROUND(SUM(dt.ValueL), %1) AS SmValue FROM   "
                        "$OldDb.acc_dalil as chart   INNER JOIN $OldDb.acc_entry_det AS dt ON "
                        "(dt.AccountId=chart.AccountId)   INNER JOIN $OldDb.docs AS d ON dt.DocId = d.DocId WHERE   "
                        "(d.DocDate<=$EndDate) AND (d.Deleted=0)    AND (chart.SubCount=0) AND (chart.OrderCode LIKE "
-                       "'01%') GROUP BY   dt.AccountId"),
+                       "'01%') GROUP BY   dt.AccountId")
+            .arg(MoneyDecimals()),
         // The goods in stock stand in the balance sheet at the stock value at the end (a
         // debit), not at the opening stock their lines hold: the final accounts' figure.
         QStringLiteral("DELETE up FROM $NewDb.tmp_acc AS up INNER JOIN $OldDb.acc_dalil AS chart ON "

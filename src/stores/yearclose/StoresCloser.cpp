@@ -16,6 +16,7 @@
 #include "foundation/db/AbstractRecordSet.h"
 #include "foundation/db/EngineMySql.h"
 #include "foundation/db/TransactionGuard.h"
+#include "stores/BatchStock.h"
 #include "stores/docs/StoreDetItem.h"
 #include "stores/docs/StoreDetItemAtCost.h"
 #include "stores/docs/StoreModule.h"
@@ -232,6 +233,13 @@ bool TMYCloserStores::CloseJobPrepare()
     // Each store's and item's stock at the end date: today's stock less what the documents
     // after the end moved, priced by the store's purchase price, else by the purchase price
     // of the item's first unit, in that unit.
+    // The batches the store never received by the end date, of the items kept by batch or
+    // expiry, as the batches' rule reads them.
+    batchstock::TBatchRead read;
+    read.Db = QStringLiteral("$OldDb.");
+    read.Joins = QStringLiteral(" INNER JOIN $OldDb.stor_items AS si ON si.ItemId=dd.ItemId LEFT JOIN $NDocs AS nd ON "
+                                "nd.DocId=dd.DocId");
+    read.Where = QStringLiteral(" AND (nd.DocId IS NULL) AND ((si.Nature=13) OR (si.StoreMethod IN (4, 5)))");
     QStringList steps = {
         QStringLiteral("DROP TEMPORARY TABLE IF EXISTS $OldDb.ssi"),
         QStringLiteral("CREATE TEMPORARY TABLE $OldDb.ssi(KEY StoreId(StoreId), KEY ItemId(ItemId)) SELECT StoreId, "
@@ -250,32 +258,69 @@ bool TMYCloserStores::CloseJobPrepare()
         QStringLiteral("UPDATE    $OldDb.ssi_tot AS t, $OldDb.stor_it_units AS si SET t.PPrice=si.PPrice WHERE "
                        "(t.PPrice=0) AND (t.ItemId=si.ItemId) AND (si.UnitNo=1) "),
         // The stock of medicines (and of items kept by expiry or batch) by batch and expiry at
-        // the end date, from their lines; what the batches do not hold of an item's stock goes
-        // on without a batch: stock that came in without one (carried in before batches were,
-        // bought before the item was a medicine), less what was sold of it by the batch on the
-        // pack, a batch the store never received (it stands below zero on its own, and is
-        // no stock of the new period's).
+        // the end date, as the costing leaves it: within a group of the costing (an expiry
+        // date; a batch; a medicine's expiry date and batch) the lines that came in form one
+        // stream, and what went out takes its first units, so what is left are the last units
+        // of the stream, each with the batch, expiry and cost of the line that brought it. A
+        // line saved with an expiry only so takes the batch the stock gave it. The lines of a
+        // batch the store never received are the stock without a batch's (the batches' rule),
+        // and that stock is one stream whatever its expiries. What a group gave out beyond all
+        // it took in is left below zero, on its last line going out (a medicine's stock without
+        // a batch owed so has no expiry: it goes with the item's rest).
+        QStringLiteral("DROP TEMPORARY TABLE IF EXISTS $OldDb.ssi_nr"),
+        QStringLiteral("CREATE TEMPORARY TABLE $OldDb.ssi_nr(KEY StoreId(StoreId, ItemId, LineBatch)) SELECT DISTINCT "
+                       "h.StoreId, h.ItemId, h.LineBatch FROM (%1) AS h WHERE (h.BatchNo='') AND (h.LineBatch<>'')")
+            .arg(batchstock::BatchRowsSql(read)),
+        QStringLiteral("DROP TEMPORARY TABLE IF EXISTS $OldDb.ssi_lay"),
+        QStringLiteral("CREATE TEMPORARY TABLE $OldDb.ssi_lay(KEY StoreId(StoreId, ItemId)) SELECT w.StoreId, w.ItemId, "
+                       "w.BatchNo, IF((w.Dir<0) AND (w.Medicine=1) AND (w.Method<>5) AND (w.BatchNo=''), 0, "
+                       "w.Expire) AS Expire, w.Layered, IF(w.Dir>0, w.CumIn - GREATEST(w.CumIn - w.Q, w.TotOut), w.TotIn "
+                       "- w.TotOut) AS Stock, IF(w.Dir>0, CAST(w.CumIn - GREATEST(w.CumIn - w.Q, w.TotOut) AS DOUBLE) * "
+                       "w.C, 0) AS Val FROM (SELECT l.*, SUM(IF(l.Dir>0, l.Q, 0)) OVER (PARTITION BY l.StoreId, l.ItemId, "
+                       "l.Grp ORDER BY l.DocDate, l.DocId, l.DetId ROWS UNBOUNDED PRECEDING) AS CumIn, SUM(IF(l.Dir>0, "
+                       "l.Q, 0)) OVER g AS TotIn, SUM(IF(l.Dir<0, l.Q, 0)) OVER g AS TotOut, ROW_NUMBER() OVER (PARTITION "
+                       "BY l.StoreId, l.ItemId, l.Grp ORDER BY l.Dir, l.DocDate DESC, l.DocId DESC, l.DetId DESC) AS "
+                       "LastOut FROM (SELECT b.*, CASE WHEN b.Method=5 THEN b.BatchNo WHEN (b.Method=4) AND (b.Medicine=0) "
+                       "THEN CAST(b.Expire AS CHAR) WHEN b.BatchNo='' THEN '|' ELSE CONCAT(b.Expire, '|', b.BatchNo) END AS "
+                       "Grp FROM (SELECT dd.StoreId, dd.ItemId, IF(nr.ItemId IS NULL, dd.BatchNo, '') AS BatchNo, "
+                       "dd.Expire, SIGN(dd.Effect) AS Dir, (dd.UnitQty + dd.BonusQty) * dd.UnitFactor AS Q, "
+                       "IF(dd.UnitFactor<>0, dd.UnitCost / dd.UnitFactor, 0) AS C, IFNULL(o.DocDate, 0) AS DocDate, "
+                       "dd.DocId, dd.DetId, i.Nature=13 AS Medicine, i.StoreMethod AS Method, i.StoreMethod IN (4, 5) AS "
+                       "Layered FROM $OldDb.doc_det AS dd INNER JOIN $OldDb.stor_items AS i ON i.ItemId=dd.ItemId LEFT "
+                       "JOIN $OldDb.docs AS o ON o.DocId=dd.DocId LEFT JOIN $NDocs AS d ON d.DocId=dd.DocId LEFT JOIN "
+                       "$OldDb.ssi_nr AS nr ON (nr.StoreId=dd.StoreId) AND (nr.ItemId=dd.ItemId) AND "
+                       "(nr.LineBatch=dd.BatchNo) WHERE (dd.Effect<>0) AND (d.DocId IS NULL) AND ((i.Nature=13) OR "
+                       "(i.StoreMethod IN (4, 5)))) AS b) AS l WINDOW g AS (PARTITION BY l.StoreId, l.ItemId, l.Grp)) AS w "
+                       "WHERE ((w.Dir>0) AND (w.CumIn>w.TotOut)) OR ((w.Dir<0) AND (w.LastOut=1) AND (w.TotOut>w.TotIn))"),
+        // One row a batch and expiry, at the value per unit of its units left where the costing
+        // keeps the item's stock by expiry or batch (by the item's cost where it does not, and
+        // for stock below zero, which no layer prices). Stock without a batch and expiry (carried
+        // in before batches were, bought before the item was a medicine) goes on below.
         QStringLiteral("DROP TEMPORARY TABLE IF EXISTS $OldDb.ssi_bat"),
         QStringLiteral("CREATE TEMPORARY TABLE $OldDb.ssi_bat(KEY StoreId(StoreId, ItemId)) SELECT StoreId, ItemId, "
                        "UnitQty AS Stock, UnitPrice AS PPrice, UnitId, BatchNo, Expire FROM $OldDb.doc_det WHERE 1<>1"),
         // Priced and in the unit of the item's row (its first unit's where the stores hold no row).
-        QStringLiteral("INSERT INTO $OldDb.ssi_bat SELECT g.StoreId, g.ItemId, g.Stock, IFNULL(t.PPrice, u.PPrice), "
-                       "IFNULL(t.UnitId, u.UnitId), g.BatchNo, g.Expire FROM (SELECT dd.StoreId, dd.ItemId, dd.BatchNo, "
-                       "dd.Expire, SUM((dd.UnitQty + dd.BonusQty) * dd.UnitFactor * dd.Effect) AS Stock, MAX(i.Nature=13) "
-                       "AS Medicine, SUM(SUM(dd.Effect>0)) OVER (PARTITION BY dd.StoreId, dd.ItemId, dd.BatchNo) AS "
-                       "Received FROM $OldDb.doc_det AS dd INNER JOIN $OldDb.stor_items AS i ON i.ItemId=dd.ItemId LEFT "
-                       "JOIN $NDocs AS d ON d.DocId=dd.DocId WHERE (dd.Effect<>0) AND (d.DocId IS NULL) AND ((i.Nature=13) "
-                       "OR (i.StoreMethod IN (4, 5))) GROUP BY dd.StoreId, dd.ItemId, dd.BatchNo, dd.Expire) AS g LEFT JOIN "
-                       "$OldDb.ssi_tot AS t ON (t.StoreId=g.StoreId) AND (t.ItemId=g.ItemId) LEFT JOIN "
+        QStringLiteral("INSERT INTO $OldDb.ssi_bat SELECT g.StoreId, g.ItemId, g.Stock, IF((g.Layered=1) AND (g.Stock>0), "
+                       "g.Val / CAST(g.Stock AS DOUBLE), IFNULL(t.PPrice, u.PPrice)), IFNULL(t.UnitId, u.UnitId), "
+                       "g.BatchNo, g.Expire FROM (SELECT StoreId, ItemId, BatchNo, Expire, SUM(Stock) AS Stock, SUM(Val) AS "
+                       "Val, MAX(Layered) AS Layered FROM $OldDb.ssi_lay GROUP BY StoreId, ItemId, BatchNo, Expire) AS g "
+                       "LEFT JOIN $OldDb.ssi_tot AS t ON (t.StoreId=g.StoreId) AND (t.ItemId=g.ItemId) LEFT JOIN "
                        "$OldDb.stor_it_units AS u ON (u.ItemId=g.ItemId) AND (u.UnitNo=1) WHERE (g.Stock<>0) AND "
-                       "((g.BatchNo<>'') OR (g.Expire<>0)) AND NOT ((g.Medicine=1) AND (g.BatchNo<>'') AND "
-                       "(g.Received=0))"),
+                       "((g.BatchNo<>'') OR (g.Expire<>0))"),
         QStringLiteral("DROP TEMPORARY TABLE IF EXISTS $OldDb.ssi_bat_tot"),
         QStringLiteral("CREATE TEMPORARY TABLE $OldDb.ssi_bat_tot(KEY StoreId(StoreId, ItemId)) SELECT StoreId, ItemId, "
-                       "SUM(Stock) AS Stock FROM $OldDb.ssi_bat GROUP BY StoreId, ItemId"),
+                       "SUM(Stock) AS Stock, SUM(CAST(Stock AS DOUBLE) * PPrice) AS Val FROM $OldDb.ssi_bat GROUP BY "
+                       "StoreId, ItemId"),
     };
     // The rows of the opening documents, positive stock and negative stock (made positive),
-    // numbered in store, item, expiry and batch order.
+    // numbered in store, item, expiry and batch order. The stock the batches do not hold takes
+    // the rest of the item's value (what its stock row says the item is worth), so that the
+    // batches and it add up to that value: it is the stock the costing priced together with
+    // the batches, not at a price of its own.
+    const QString rest = QStringLiteral(
+        "IF((x.Stock IS NULL) OR (t.Stock=x.Stock) OR ((CAST(t.Stock AS DOUBLE) * t.PPrice - x.Val) / CAST(t.Stock - "
+        "x.Stock AS DOUBLE) < 0), t.PPrice, (CAST(t.Stock AS DOUBLE) * t.PPrice - x.Val) / CAST(t.Stock - x.Stock AS "
+        "DOUBLE))");
     for (const auto &[table, sign] : {std::pair{TableIn, QStringLiteral(">")}, std::pair{TableOut, QStringLiteral("<")}}) {
         const QString abs = sign == QLatin1String("<") ? QStringLiteral("-") : QString();
         steps << QStringLiteral("DROP TABLE IF EXISTS $NewDb.%1").arg(table)
@@ -285,13 +330,21 @@ bool TMYCloserStores::CloseJobPrepare()
                      .arg(table)
               << QStringLiteral("INSERT INTO $NewDb.%1 (StoreId, ItemId, Stock, PPrice, UnitId, BatchNo, Expire) SELECT "
                                 "u.StoreId, u.ItemId, %2u.Stock, u.PPrice, u.UnitId, u.BatchNo, u.Expire FROM (SELECT "
-                                "t.StoreId, t.ItemId, t.Stock - IFNULL(x.Stock, 0) AS Stock, t.PPrice, t.UnitId, "
+                                "t.StoreId, t.ItemId, t.Stock - IFNULL(x.Stock, 0) AS Stock, %4 AS PPrice, t.UnitId, "
                                 "t.BatchNo, t.Expire FROM $OldDb.ssi_tot AS t LEFT JOIN $OldDb.ssi_bat_tot AS x ON "
                                 "(x.StoreId=t.StoreId) AND (x.ItemId=t.ItemId) UNION ALL SELECT StoreId, ItemId, Stock, "
                                 "PPrice, UnitId, BatchNo, Expire FROM $OldDb.ssi_bat) AS u WHERE u.Stock%3 0 ORDER BY "
                                 "u.StoreId, u.ItemId, u.Expire, u.BatchNo")
-                     .arg(table, abs, sign);
+                     .arg(table, abs, sign, rest);
     }
+    // The goods' value the accounts' step carries is what these documents add up to: an item
+    // carried by batch is worth its batches at their own costs.
+    steps << QStringLiteral("UPDATE $OldDb.ssi_tot AS t INNER JOIN (SELECT v.StoreId, v.ItemId, SUM(v.Val) AS Val FROM "
+                            "(SELECT StoreId, ItemId, CAST(Stock AS DOUBLE) * PPrice AS Val FROM $NewDb.ssi_tot_in UNION "
+                            "ALL SELECT StoreId, ItemId, -CAST(Stock AS DOUBLE) * PPrice FROM $NewDb.ssi_tot_out) AS v "
+                            "GROUP BY v.StoreId, v.ItemId) AS v ON (v.StoreId=t.StoreId) AND (v.ItemId=t.ItemId) INNER "
+                            "JOIN $OldDb.ssi_bat_tot AS x ON (x.StoreId=t.StoreId) AND (x.ItemId=t.ItemId) SET t.PPrice="
+                            "v.Val / CAST(t.Stock AS DOUBLE) WHERE t.Stock<>0");
     for (const QString &sql : steps)
         if (ExecSql(sql) < 0)
             return false;
