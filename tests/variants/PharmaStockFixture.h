@@ -45,6 +45,18 @@ protected:
     quint32 Medicine(const QString &Code) { return NewItem<TStoreItemDrug>(Code); }
     // An item that is no medicine (yet), made as the items window makes it.
     quint32 PlainItem(const QString &Code) { return NewItem<TStoreItem>(Code); }
+    // An item kept by expiry date that is no medicine, as the items window saves one whose
+    // kind is "Expiry date" (the kind brings its store method).
+    quint32 KeptByExpiry(const QString &Code)
+    {
+        const quint32 id = PlainItem(Code);
+        auto item = TStoreItem::Make<TStoreItem>();
+        EXPECT_TRUE(item->Load(id));
+        item->SetItemType(itExpireDate);
+        EXPECT_TRUE(item->Save()) << item->ErrCode;
+        EXPECT_EQ(item->StoreMethod(), iwExpire);
+        return id;
+    }
     template <class TItem>
     quint32 NewItem(const QString &Code)
     {

@@ -959,13 +959,8 @@ TEST_F(PharmaWindowsTest, APurchaseReturnTakesTheBatchItNames)
 TEST_F(PharmaWindowsTest, AnItemKeptByExpirySoldOnAnInvoiceTakesABatchItHolds)
 {
     const int today = TodayDayNumber();
-    const quint32 item = PlainItem(QStringLiteral("H1"));
-    {
-        auto i = TStoreItem::Make<TStoreItem>();
-        ASSERT_TRUE(i->Load(item));
-        i->SetItemType(itExpireDate);
-        ASSERT_TRUE(i->Save()) << i->ErrCode;
-    }
+    const quint32 item = KeptByExpiry(QStringLiteral("H1"));
+    ASSERT_FALSE(HasFailure());
     ASSERT_EQ(Scalar(QStringLiteral("SELECT CONCAT(ItemType, '|', StoreMethod, '|', Nature) FROM stor_items WHERE "
                                     "ItemId=%1")
                          .arg(item)),
@@ -2120,14 +2115,8 @@ TEST_F(PharmaWindowsTest, ShelfPacksOfABatchNeverReceivedCountTheStockWithoutABa
 TEST_F(PharmaWindowsTest, ACountOnOneBatchNamesTheStockWithoutABatchAndTheOwnerDecidesApart)
 {
     const int today = TodayDayNumber();
-    const quint32 kept = PlainItem(QStringLiteral("E40"));
-    {
-        auto item = TStoreItem::Make<TStoreItem>();
-        ASSERT_TRUE(item->Load(kept));
-        item->SetItemType(itExpireDate);
-        ASSERT_TRUE(item->Save()) << item->ErrCode;
-        ASSERT_EQ(item->StoreMethod(), iwExpire);
-    }
+    const quint32 kept = KeptByExpiry(QStringLiteral("E40"));
+    ASSERT_FALSE(HasFailure());
     ASSERT_GT(Buy(kept, QString(), today + 100, 40, today - 3, 7), 0) << Shown.join(QLatin1Char('|')).toStdString();
     ASSERT_GT(Buy(kept, QStringLiteral("H3-2410"), today + 300, 12, today - 2, 9), 0)
         << Shown.join(QLatin1Char('|')).toStdString();
@@ -2784,14 +2773,8 @@ TEST_F(PharmaCloseTest, EachBatchOpensTheNewPeriodOnceAtItsOwnCost)
 {
     const int today = TodayDayNumber();
     const quint32 med = Medicine(QStringLiteral("M30"));
-    const quint32 kept = PlainItem(QStringLiteral("X30"));
-    {
-        auto item = TStoreItem::Make<TStoreItem>();
-        ASSERT_TRUE(item->Load(kept));
-        item->SetItemType(itExpireDate);
-        item->SetStoreMethod(iwExpire);
-        ASSERT_TRUE(item->Save()) << item->ErrCode;
-    }
+    const quint32 kept = KeptByExpiry(QStringLiteral("X30"));
+    ASSERT_FALSE(HasFailure());
     const struct
     {
         const char *Batch;
