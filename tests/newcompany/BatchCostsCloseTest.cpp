@@ -6,15 +6,11 @@
 // stock value and its goods in the ledger agree to the cent; and no amount the ledger
 // stores, old period or new, is below the halala.
 
-#include "DemoDayTest.h"
+#include "DemoDayClosing.h"
 
 #include "accounts/FinalAccounts.h"
-#include "accounts/forms/FrmEndInterval.h"
-#include "appcore/AppConsts.h"
 #include "stores/StoreItem.h"
 #include "stores/docs/InventoryDoc.h"
-#include "support/TestDb.h"
-#include "support/YearClosers.h"
 #include "trade/PurchaseModule.h"
 
 #include <QCheckBox>
@@ -23,18 +19,9 @@ namespace batchcosts {
 
 using namespace demoday;
 
-class BatchCostsCloseTest : public DemoDayStartedTest
+class BatchCostsCloseTest : public DemoDayClosingTest
 {
 protected:
-    void TearDown() override
-    {
-        if (!NewPeriod.isEmpty()) {
-            if (AppBaseHelper)
-                AppBaseHelper->SetWorkDb(DbName);
-            Exec(QStringLiteral("DROP DATABASE IF EXISTS `%1`").arg(NewPeriod));
-        }
-        DemoDayStartedTest::TearDown();
-    }
     quint32 ItemId(const QString &Code)
     {
         return Scalar(QStringLiteral("SELECT ItemId FROM stor_items WHERE ItemCode='%1'").arg(Code)).toUInt();
@@ -70,38 +57,17 @@ protected:
         ASSERT_TRUE(d->Save()) << Shown.join(QLatin1Char('|')).toStdString();
         ExpectSaved("the purchase", d->DocId());
     }
-    // The year closed through the period-end window into a new database (NewPeriod), the
-    // capital taking the result; the new period then logged in to.
+    // The year closed through the period-end window, the new period then logged in to.
     void CloseTheYear()
     {
-        const QString fresh = testdb::uniqueName(QStringLiteral("batchcosts"));
-        NewPeriod = AppConsts::DbId + fresh;
-        QPointer<TJoin_FrmEndInterval> f(MakeForm<TJoin_FrmEndInterval>());
-        f->show();
-        for (int step = 0; step < 10 && f && f->CurrentPage() != TJoin_FrmEndInterval::pgCloseAcc; ++step)
-            f->btnNextClick();
-        ASSERT_EQ(f->CurrentPage(), int(TJoin_FrmEndInterval::pgCloseAcc)) << Shown.join(QLatin1Char('|')).toStdString();
-        f->EdtAccCode->setFocus();
-        Type(f->EdtAccCode, AccountCode(newcompany::AccCapital));
-        Key(f->EdtAccCode, Qt::Key_Return);
-        Settle();
-        ASSERT_NE(f->CloseAccId(), 0);
-        f->ChkFinalRep->setChecked(true);
-        f->btnNextClick();
-        ASSERT_EQ(f->CurrentPage(), int(TJoin_FrmEndInterval::pgNewDb)) << Shown.join(QLatin1Char('|')).toStdString();
-        ASSERT_TRUE(testdb::ToTheLastPage(f, fresh));
-        Shown.clear();
-        f->btnNextClick();
-        Settle();
-        ASSERT_EQ(Shown.size(), 1) << Shown.join(QLatin1Char('|')).toStdString();
-        EXPECT_TRUE(Shown[0].contains(fresh)) << Shown[0].toStdString();
-        Shown.clear();
+        DemoDayClosingTest::CloseTheYear(QStringLiteral("batchcosts"));
+        if (HasFatalFailure())
+            return;
         AppBaseHelper->SetWorkDb(NewPeriod);
         AppBaseHelper->GetSettings();
     }
 
     const int Today = int(QDate(1899, 12, 30).daysTo(QDate::currentDate()));
-    QString NewPeriod;
 };
 
 TEST_P(BatchCostsCloseTest, EachBatchOpensOnceAtItsOwnCostAndTheLedgerKeepsHalalas)

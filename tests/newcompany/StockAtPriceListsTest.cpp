@@ -5,7 +5,7 @@
 // (its list 2 at 9), 5 and 3 of them bought from Al Waha; the stock is worth 5 x 12 + 3 x 9 =
 // 87.00 (the blank list counted at 0 gave 27.00).
 
-#include "DemoDayTest.h"
+#include "DemoDayClosing.h"
 
 #include "accounts/forms/FrmEndInterval.h"
 #include "admin/company/NewCompanySetUp.h"
@@ -25,16 +25,9 @@ namespace stockatlists {
 
 using namespace demoday;
 
-class StockAtPriceListsTest : public DemoDayStartedTest
+class StockAtPriceListsTest : public DemoDayClosingTest
 {
 protected:
-    void TearDown() override
-    {
-        if (!NewPeriod.isEmpty())
-            Exec(QStringLiteral("DROP DATABASE IF EXISTS `%1`").arg(NewPeriod));
-        DemoDayStartedTest::TearDown();
-    }
-
     // Accounts > Final Accounts opened from the menu: the value its stages show beside the
     // account of Nature (the first tab that shows it); empty when none shows it.
     QString FinalAccountsValueOf(int Nature)
@@ -55,38 +48,6 @@ protected:
         CloseChildren();
         return value;
     }
-
-    // The year closed through the period-end window into a new database (NewPeriod), the
-    // capital taking the result.
-    void CloseTheYear()
-    {
-        const QString fresh = testdb::uniqueName(QStringLiteral("listvalue"));
-        NewPeriod = AppConsts::DbId + fresh;
-        QPointer<TJoin_FrmEndInterval> f(MakeForm<TJoin_FrmEndInterval>());
-        f->show();
-        for (int step = 0; step < 10 && f && f->CurrentPage() != TJoin_FrmEndInterval::pgCloseAcc; ++step)
-            f->btnNextClick();
-        ASSERT_EQ(f->CurrentPage(), int(TJoin_FrmEndInterval::pgCloseAcc)) << Shown.join(QLatin1Char('|')).toStdString();
-        // Typed over the account the window proposes.
-        f->EdtAccCode->setFocus();
-        f->EdtAccCode->selectAll();
-        Type(f->EdtAccCode, AccountCode(newcompany::AccCapital));
-        Key(f->EdtAccCode, Qt::Key_Return);
-        Settle();
-        ASSERT_NE(f->CloseAccId(), 0);
-        f->ChkFinalRep->setChecked(true);
-        f->btnNextClick();
-        ASSERT_EQ(f->CurrentPage(), int(TJoin_FrmEndInterval::pgNewDb)) << Shown.join(QLatin1Char('|')).toStdString();
-        ASSERT_TRUE(testdb::ToTheLastPage(f, fresh));
-        Shown.clear();
-        f->btnNextClick();
-        Settle();
-        ASSERT_EQ(Shown.size(), 1) << Shown.join(QLatin1Char('|')).toStdString();
-        EXPECT_TRUE(Shown[0].contains(fresh)) << Shown[0].toStdString();
-        Shown.clear();
-    }
-
-    QString NewPeriod;
 };
 
 TEST_P(StockAtPriceListsTest, ABlankListIsWorthTheSalePriceInTheAccountsTheReportAndTheClose)
@@ -132,7 +93,7 @@ TEST_P(StockAtPriceListsTest, ABlankListIsWorthTheSalePriceInTheAccountsTheRepor
     // at the end at the same.
     ApproveTheDay(false, {"MnuPurchasesRevew"});
     PostEverything();
-    ASSERT_NO_FATAL_FAILURE(CloseTheYear());
+    ASSERT_NO_FATAL_FAILURE(CloseTheYear(QStringLiteral("listvalue")));
     const auto fund = [this](int Nature) {
         return Scalar(QStringLiteral("SELECT CAST(PrevFund AS DECIMAL(19,2)) FROM `%1`.acc_dalil WHERE Nature=%2")
                           .arg(NewPeriod, QString::number(Nature)));
